@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "flow/driver.hpp"
+
+#include "flow/menu.hpp"
+#include "flow/reply.hpp"
+#include "flow/state.hpp"
+#include "map/map.hpp"
+#include "module/module.hpp"
+#include "platform/console.hpp"
+#include "platform/printer_device.hpp"
+#include "platform/program_end.hpp"
+#include "platform/random.hpp"
+#include "platform/text_file.hpp"
+#include "printer/printer.hpp"
+
+#include <vector>
+
+namespace flow {
+namespace {
+
+using namespace platform;
+
+constexpr std::size_t LEVELS_REPLY_CHARS = 79;
+
+// What the closing notice reports.
+struct Progress {
+    int levels_built = 0;
+    std::vector<std::string> module_files;
+};
+
+void start_up() {
+    printer::AbortPrint = 0;
+    sdunlevel = 1;
+    edunlevel = 1;
+    max_room = 1;
+    pron = 0;
+    dsk = 0;
+    textcolor(LIGHTGREEN);
+    textbackground(BLACK);
+    map::Cleartile();
+    map::tileinit();
+    clrscr();
+    normvideo();
+    textmode(3);
+    room = 1;
+    hide_cursor();
+    inquire_size();
+}
+
+void ask_levels() {
+    clrscr();
+    gotoxy(5, 10);
+    cprintf("           How many levels to this dungeon-");
+    gotoxy(50, 10);
+    edunlevel = read_reply(LEVELS_REPLY_CHARS);
+}
+
+void show_printer_result(const std::string& line) {
+    if (line.empty()) return;
+    textcolor(YELLOW);
+    gotoxy(1, 24);
+    cprintf("%s", line.c_str());
+}
+
+void build_level(int n, Progress& progress) {
+    room = 1;
+    flname = "DLEV";
+    if (dsk == 1) {
+        flname += std::to_string(n) + ".MOD";
+        create_text_file(flname);
+        progress.module_files.push_back(flname);
+    }
+    if (pron == 1) printer_device().begin_job(n);
+    seed_from_clock();
+    map::Cleartile();
+    map::tileinit();
+    map::create_map();
+    max_room = 1;
+    map::print_map();
+    seed_from_clock();
+    mod::interior();
+    if (pron == 1) show_printer_result(printer_device().finish_job());
+    ++progress.levels_built;
+    ++sdunlevel;
+    room = 1;
+}
+
+std::string list_files(const std::vector<std::string>& files) {
+    std::string text;
+    for (const std::string& name : files)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+std::string closing_notice(const Progress& progress) {
+    std::vector<std::string> files = progress.module_files;
+    for (const std::string& name : printer_device().files_written())
+        files.push_back(name);
+    std::string notice = "Vorlantic Quennick is done: ";
+    if (progress.levels_built == 0)
+        notice += "no dungeon level was built.\n";
+    else if (progress.levels_built == 1)
+        notice += "1 dungeon level was built.\n";
+    else
+        notice += std::to_string(progress.levels_built) + " dungeon levels were built.\n";
+    if (!files.empty()) notice += "Files written: " + list_files(files) + "\n";
+    return notice;
+}
+
+// On a fatal condition the printer job of the level under way is still delivered.
+std::string deliver_open_job() {
+    try {
+        return printer_device().finish_job();
+    } catch (const ProgramEnd& end) {
+        return end.what();
+    }
+}
+
+} // namespace
+
+RunResult run_program() {
+    RunResult result;
+    Progress progress;
+    try {
+        start_up();
+        ask_levels();
+        for (int n = 1; n <= edunlevel; ++n)
+            build_level(n, progress);
+        clrscr();
+        result.message = closing_notice(progress);
+    } catch (const ProgramEnd& end) {
+        std::string delivered = deliver_open_job();
+        result.message = end.what();
+        if (!delivered.empty()) result.message += delivered + "\n";
+    }
+    console().end();
+    return result;
+}
+
+} // namespace flow

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#include "flow/driver.hpp"
+#include "platform/console_curses.hpp"
+#include "platform/interrupt.hpp"
+#include "platform/printer_device.hpp"
+#include "platform/program_end.hpp"
+
+#include <clocale>
+#include <cstdio>
+
+int main() {
+    std::setlocale(LC_ALL, "");
+    platform::install_stop_handlers();
+    platform::FilePrinter printer;
+    platform::set_printer_device(&printer);
+    try {
+        auto terminal = platform::open_terminal();
+        platform::set_console(terminal.get());
+        flow::RunResult result = flow::run_program();
+        std::fputs(result.message.c_str(), stdout);
+        return result.status;
+    } catch (const platform::ProgramEnd& end) {
+        std::fputs(end.what(), stdout);
+        return 1;
+    }
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#include "flow/reply.hpp"
+
+#include "platform/console.hpp"
+
+namespace flow {
+
+dos_int reply_value(std::string_view reply) {
+    std::size_t at = 0;
+    while (at < reply.size() && (reply[at] == ' ' || reply[at] == '\t'))
+        ++at;
+    bool negative = false;
+    if (at < reply.size() && (reply[at] == '+' || reply[at] == '-')) {
+        negative = reply[at] == '-';
+        ++at;
+    }
+    // Unsigned arithmetic wraps, so any number of digits leaves exactly the low 16 bits.
+    std::uint16_t value = 0;
+    while (at < reply.size() && reply[at] >= '0' && reply[at] <= '9') {
+        value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(reply[at] - '0'));
+        ++at;
+    }
+    if (negative) value = static_cast<std::uint16_t>(0u - value);
+    return static_cast<dos_int>(value);
+}
+
+dos_int read_reply(std::size_t max_chars) {
+    return reply_value(platform::read_line(max_chars));
+}
+
+} // namespace flow

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// Replies typed at the prompts: whole lines converted as decimal numbers.
+#pragma once
+
+#include "flow/state.hpp"
+
+#include <string_view>
+
+namespace flow {
+
+// Leading blanks skipped, an optional sign, digits up to the first other character; no digits
+// give 0. The value keeps the low 16 bits, as a signed number.
+dos_int reply_value(std::string_view reply);
+
+// Reads one reply line at the cursor (at most max_chars kept) and converts it.
+dos_int read_reply(std::size_t max_chars);
+
+} // namespace flow

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// The program-wide state the driver owns and every subsystem reads. "int" here is the
+// dialogue's 16-bit signed integer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace flow {
+
+using dos_int = std::int16_t;
+
+extern dos_int size;       // map rows: 8, 16 or 24
+extern dos_int pron;       // 1 = output goes to the printer
+extern dos_int dsk;        // 1 = output goes to the module file
+extern dos_int room;       // 1 + rooms placed so far on this level's map: the next room's number
+extern dos_int max_room;   // number the next room label on the printed map receives
+extern dos_int level;      // monster level of the current dungeon level
+extern dos_int sdunlevel;  // number of the dungeon level being built
+extern dos_int edunlevel;  // number of dungeon levels to build
+extern std::string flname; // current module file: "DLEV", or "DLEV<n>.MOD" with disk output
+extern int GraphDriver;    // graphics driver detected at start-up (0 asks for detection)
+extern int GraphMode;      // graphics mode chosen for it
+extern int ErrorCode;      // result of the graphics start-up
+
+// Restores the start-up values (tests).
+void reset();
+
+} // namespace flow

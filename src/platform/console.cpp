@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+#include "platform/console.hpp"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+namespace {
+
+Console* current = nullptr;
+int foreground = LIGHTGRAY;
+int background = BLACK;
+
+void write_text(std::string_view text) {
+    for (char ch : text)
+        current->put(static_cast<unsigned char>(ch));
+}
+
+} // namespace
+
+void set_console(Console* c) {
+    current = c;
+    foreground = LIGHTGRAY;
+    background = BLACK;
+}
+
+Console& console() {
+    return *current;
+}
+
+void clrscr() {
+    current->clear();
+}
+
+void gotoxy(int col, int row) {
+    current->move(col, row);
+}
+
+void textcolor(int colour) {
+    foreground = colour & 15;
+    current->set_colours(foreground, background);
+}
+
+void textbackground(int colour) {
+    background = colour & 7;
+    current->set_colours(foreground, background);
+}
+
+void normvideo() {
+    foreground = LIGHTGRAY;
+    background = BLACK;
+    current->set_colours(foreground, background);
+}
+
+// Mode 3 is the only text mode: 80 columns in colour. Setting it restores normal video.
+void textmode(int) {
+    normvideo();
+}
+
+void cprintf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+        std::vector<char> text(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(text.data(), text.size(), format, again);
+        write_text(std::string_view(text.data(), static_cast<std::size_t>(length)));
+        current->flush();
+    }
+    va_end(again);
+}
+
+void putch(char32_t ch) {
+    current->put(ch);
+}
+
+int getch() {
+    return current->read_key();
+}
+
+bool kbhit() {
+    return current->key_pending();
+}
+
+void wait_key_pending() {
+    current->wait_key_pending();
+}
+
+void hide_cursor() {
+    current->set_cursor_visible(false);
+}
+
+void sound(int hz) {
+    current->tone_on(hz);
+}
+
+void delay(int ms) {
+    current->wait_ms(ms);
+}
+
+void nosound() {
+    current->tone_off();
+}
+
+void print_text(std::string_view text) {
+    write_text(text);
+    current->flush();
+}
+
+std::string read_line(std::size_t max_chars) {
+    std::string line;
+    current->flush();
+    for (;;) {
+        int key = current->read_key();
+        if (key == KEY_RETURN || key == '\n') return line;
+        if (key == KEY_BACKSPACE || key == 127) {
+            if (!line.empty()) {
+                line.pop_back();
+                current->put(U'\b');
+                current->put(U' ');
+                current->put(U'\b');
+                current->flush();
+            }
+            continue;
+        }
+        if (key < 32 || key > 126) continue;
+        if (line.size() < max_chars) {
+            line.push_back(static_cast<char>(key));
+            current->put(static_cast<char32_t>(key));
+            current->flush();
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: MIT
+#define NCURSES_WIDECHAR 1
+#include "platform/console_curses.hpp"
+
+#include "platform/interrupt.hpp"
+#include "platform/program_end.hpp"
+
+#include <array>
+#include <cstring>
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr int POLL_MS = 100;
+// A terminal whose input reads as ready but yields nothing this many times in a row is gone.
+constexpr int EMPTY_READS_LIMIT = 3;
+
+// Standard palette number -> curses colour (the two orders of red and blue differ).
+constexpr std::array<short, 8> CURSES_COLOUR = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
+
+char ascii_stand_in(char32_t ch) {
+    switch (ch) {
+    case U'\u2554':
+    case U'\u2557':
+    case U'\u255A':
+    case U'\u255D':
+        return '+';
+    case U'\u2550':
+        return '-';
+    case U'\u2551':
+        return '|';
+    default:
+        return ch < 0x80 ? static_cast<char>(ch) : '?';
+    }
+}
+
+class CursesConsole : public Console {
+  public:
+    CursesConsole(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8) { set_up_colours(); }
+    ~CursesConsole() override { end(); }
+
+    int cols() const override { return SCREEN_COLS; }
+    int rows() const override { return SCREEN_ROWS; }
+
+    void clear() override {
+        erase();
+        for (auto& row : shadow_)
+            row.fill(Shadow{U' ', fg_, bg_});
+        col_ = 1;
+        row_ = 1;
+        dirty_ = true;
+    }
+
+    void move(int col, int row) override {
+        if (col >= 1 && col <= SCREEN_COLS && row >= 1 && row <= SCREEN_ROWS) {
+            col_ = col;
+            row_ = row;
+        }
+    }
+
+    void set_colours(int fg, int bg) override {
+        fg_ = fg & 15;
+        bg_ = bg & 7;
+    }
+
+    void put(char32_t ch) override {
+        if (ch == U'\n') {
+            col_ = 1;
+            if (row_ < SCREEN_ROWS) ++row_;
+            return;
+        }
+        if (ch == U'\b') {
+            if (col_ > 1) --col_;
+            return;
+        }
+        if (col_ > SCREEN_COLS) {
+            col_ = 1;
+            if (row_ < SCREEN_ROWS) ++row_;
+        }
+        Shadow& seen =
+            shadow_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(col_ - 1)];
+        Shadow wanted{ch, fg_, bg_};
+        // Only a cell that changes is handed to curses: a status line rewritten with the same
+        // text costs nothing, so a long fill does not flood the terminal.
+        if (!(seen == wanted)) {
+            seen = wanted;
+            draw_cell(ch);
+            dirty_ = true;
+        }
+        ++col_;
+    }
+
+    void flush() override {
+        if (dirty_) {
+            refresh();
+            dirty_ = false;
+        }
+    }
+
+    int read_key() override {
+        if (pending_ >= 0) {
+            int key = pending_;
+            pending_ = -1;
+            return key;
+        }
+        flush();
+        for (;;) {
+            int key = take_key();
+            if (key >= 0) return key;
+            wait_for_input();
+        }
+    }
+
+    bool key_pending() override {
+        if (pending_ < 0) pending_ = take_key();
+        return pending_ >= 0;
+    }
+
+    void wait_key_pending() override {
+        flush();
+        while (!key_pending())
+            wait_for_input();
+    }
+
+    void set_cursor_visible(bool visible) override { curs_set(visible ? 1 : 0); }
+
+    void tone_on(int) override { beep(); }
+    void tone_off() override {}
+
+    void wait_ms(int ms) override {
+        flush();
+        while (ms > 0) {
+            int slice = ms < POLL_MS ? ms : POLL_MS;
+            napms(slice);
+            ms -= slice;
+            check_stop();
+        }
+    }
+
+    void end() override {
+        if (screen_ == nullptr) return;
+        curs_set(1);
+        attr_set(A_NORMAL, 0, nullptr);
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+    }
+
+  private:
+    struct Shadow {
+        char32_t ch = U' ';
+        int fg = LIGHTGRAY;
+        int bg = BLACK;
+        bool operator==(const Shadow&) const = default;
+    };
+
+    void set_up_colours() {
+        colours_ = has_colors() ? COLORS : 0;
+        if (colours_ > 0) start_color();
+        if (colours_ >= 16 && COLOR_PAIRS >= 129) sixteen_ = true;
+        for (auto& row : shadow_)
+            row.fill(Shadow{});
+    }
+
+    // One pair per foreground and background, made the first time it is needed.
+    short pair() {
+        if (colours_ == 0) return 0;
+        int fg = sixteen_ ? fg_ : (fg_ & 7);
+        int index = bg_ * (sixteen_ ? 16 : 8) + fg + 1;
+        if (!made_[static_cast<std::size_t>(index)]) {
+            short curses_fg = CURSES_COLOUR[static_cast<std::size_t>(fg & 7)];
+            if (sixteen_ && fg >= 8) curses_fg = static_cast<short>(curses_fg + 8);
+            init_pair(static_cast<short>(index), curses_fg,
+                      CURSES_COLOUR[static_cast<std::size_t>(bg_)]);
+            made_[static_cast<std::size_t>(index)] = true;
+        }
+        return static_cast<short>(index);
+    }
+
+    // Where the terminal has only 8 colours, the bright ones are shown bold.
+    attr_t attributes() const { return (!sixteen_ && fg_ >= 8) ? A_BOLD : A_NORMAL; }
+
+    void draw_cell(char32_t ch) {
+        short colour_pair = pair();
+        attr_t attrs = attributes();
+        if (utf8_) {
+            wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+            cchar_t cell;
+            setcchar(&cell, text, attrs, colour_pair, nullptr);
+            mvadd_wch(row_ - 1, col_ - 1, &cell);
+        } else {
+            attr_set(attrs, colour_pair, nullptr);
+            mvaddch(row_ - 1, col_ - 1, static_cast<unsigned char>(ascii_stand_in(ch)));
+        }
+    }
+
+    // A key from curses turned into the program's code, or -1 when none is waiting.
+    int take_key() {
+        nodelay(stdscr, TRUE);
+        wint_t ch = 0;
+        int kind = wget_wch(stdscr, &ch);
+        if (kind == ERR) return -1;
+        empty_reads_ = 0;
+        if (kind == KEY_CODE_YES) {
+            switch (ch) {
+            case KEY_ENTER:
+                return KEY_RETURN;
+            case KEY_BACKSPACE:
+                return KEY_BACKSPACE;
+            case KEY_RESIZE:
+                // The screen keeps its 80x25 layout; a smaller window shows what fits.
+                return -1;
+            default:
+                return KEY_OTHER;
+            }
+        }
+        if (ch == '\n' || ch == '\r') return KEY_RETURN;
+        if (ch == 127) return KEY_BACKSPACE;
+        return ch < 0x80 ? static_cast<int>(ch) : KEY_OTHER;
+    }
+
+    void wait_for_input() {
+        check_stop();
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&input, 1, POLL_MS);
+        check_stop();
+        if (ready <= 0) return;
+        if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+            end_program("The terminal closed.\n");
+        if (++empty_reads_ > EMPTY_READS_LIMIT) end_program("The terminal closed.\n");
+    }
+
+    SCREEN* screen_;
+    bool utf8_;
+    int colours_ = 0;
+    bool sixteen_ = false;
+    std::array<bool, 16 * 8 + 1> made_{};
+    std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> shadow_{};
+    int col_ = 1;
+    int row_ = 1;
+    int fg_ = LIGHTGRAY;
+    int bg_ = BLACK;
+    int pending_ = -1;
+    int empty_reads_ = 0;
+    bool dirty_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Console> open_terminal() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        end_program("Vorlantic Quennick needs a terminal to run in.\n");
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr)
+        end_program("Vorlantic Quennick cannot use this terminal (TERM is not known).\n");
+    int cols = COLS;
+    int rows = LINES;
+    if (cols < SCREEN_COLS || rows < SCREEN_ROWS) {
+        endwin();
+        delscreen(screen);
+        end_program("Vorlantic Quennick needs a terminal of at least 80x25; this one is " +
+                    std::to_string(cols) + "x" + std::to_string(rows) + ".\n");
+    }
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    const char* codeset = nl_langinfo(CODESET);
+    bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    return std::make_unique<CursesConsole>(screen, utf8);
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "platform/interrupt.hpp"
+
+#include "platform/program_end.hpp"
+
+#include <csignal>
+
+namespace platform {
+namespace {
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+void on_stop(int signal) {
+    stop_signal = signal;
+}
+
+} // namespace
+
+void install_stop_handlers() {
+    struct sigaction action {};
+    action.sa_handler = on_stop;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a blocked read returns so the flag is seen at once.
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+bool stop_requested() {
+    return stop_signal != 0;
+}
+
+void check_stop() {
+    if (stop_signal == 0) return;
+    const char* what = stop_signal == SIGINT   ? "Interrupted"
+                       : stop_signal == SIGHUP ? "Hung up"
+                                               : "Terminated";
+    end_program(std::string(what) + ": the program stopped. Files already written are kept.\n");
+}
+
+void reset_stop() {
+    stop_signal = 0;
+}
+
+} // namespace platform

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "platform/printer_device.hpp"
+
+#include "platform/program_end.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+PrinterDevice* current = nullptr;
+
+} // namespace
+
+void set_printer_device(PrinterDevice* device) {
+    current = device;
+}
+
+PrinterDevice& printer_device() {
+    return *current;
+}
+
+void MemoryPrinter::begin_job(int) {
+    current_.clear();
+    open_ = true;
+}
+
+std::string MemoryPrinter::finish_job() {
+    if (!open_) return {};
+    open_ = false;
+    jobs_.push_back(current_);
+    current_.clear();
+    return "Printer output kept in memory";
+}
+
+void FilePrinter::begin_job(int level) {
+    bytes_.clear();
+    level_ = level;
+    open_ = true;
+}
+
+std::string FilePrinter::finish_job() {
+    if (!open_) return {};
+    open_ = false;
+    std::string name = save(level_, bytes_);
+    files_.push_back(name);
+    return "Printer output saved to " + name;
+}
+
+std::string FilePrinter::save(int level, const std::string& bytes) {
+    std::string name = "DLEV" + std::to_string(level) + ".PRN";
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    if (file == nullptr) end_program("Cannot write " + name + ": " + std::strerror(errno) + "\n");
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int error = errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) end_program("Cannot write " + name + ": " + std::strerror(error) + "\n");
+    return name;
+}
+
+} // namespace platform

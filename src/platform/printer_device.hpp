@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+// The device behind the printer stream. Each dungeon level's stream (its map and its module) is
+// one job: begun when the level starts, bytes sent as Print_Char sends them, finished when the
+// level is complete or the program ends early, so nothing already sent is lost.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class PrinterDevice {
+  public:
+    virtual ~PrinterDevice() = default;
+    // Starts the job of dungeon level n.
+    virtual void begin_job(int level) = 0;
+    // One byte of the printer stream, exactly as sent.
+    virtual void put(unsigned char byte) = 0;
+    // Delivers the job begun last (no-op when none is open). Returns one line for the user
+    // saying where the job went, e.g. "Printer output saved to DLEV1.PRN".
+    virtual std::string finish_job() = 0;
+    // Names of files the device wrote in the working directory, for the closing notice.
+    virtual std::vector<std::string> files_written() const = 0;
+};
+
+void set_printer_device(PrinterDevice* device);
+PrinterDevice& printer_device();
+
+// Keeps each job's bytes in memory; tests read them back.
+class MemoryPrinter : public PrinterDevice {
+  public:
+    void begin_job(int level) override;
+    void put(unsigned char byte) override { current_.push_back(static_cast<char>(byte)); }
+    std::string finish_job() override;
+    std::vector<std::string> files_written() const override { return {}; }
+
+    // Finished jobs, in order, and the bytes of the job still open.
+    const std::vector<std::string>& jobs() const { return jobs_; }
+    const std::string& current() const { return current_; }
+    bool job_open() const { return open_; }
+
+  private:
+    std::vector<std::string> jobs_;
+    std::string current_;
+    bool open_ = false;
+};
+
+// Saves each level's printer stream to DLEV<n>.PRN in the working directory, byte for byte.
+class FilePrinter : public PrinterDevice {
+  public:
+    void begin_job(int level) override;
+    void put(unsigned char byte) override { bytes_.push_back(static_cast<char>(byte)); }
+    std::string finish_job() override;
+    std::vector<std::string> files_written() const override { return files_; }
+
+    // Writes bytes to DLEV<level>.PRN; a failure ends the program. Returns the file's name.
+    static std::string save(int level, const std::string& bytes);
+
+  private:
+    std::string bytes_;
+    int level_ = 0;
+    bool open_ = false;
+    std::vector<std::string> files_;
+};
+
+} // namespace platform

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// Module files are DOS text files: every "\n" written is stored as CR LF. A file that cannot
+// be created, opened or written ends the program with the file's name and the system's reason;
+// nothing is ever written through a failed open.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Creates the file empty, or empties an existing one, and closes it at once.
+void create_text_file(const std::string& name);
+
+// A text file opened for appending; closed by close() or, on the way out of a failure, by the
+// destructor.
+class TextAppender {
+  public:
+    explicit TextAppender(const std::string& name);
+    ~TextAppender();
+    TextAppender(const TextAppender&) = delete;
+    TextAppender& operator=(const TextAppender&) = delete;
+
+    // Writes the text, each "\n" as CR LF.
+    void write(std::string_view text);
+    // Closes the file; a failed close (a full disk) ends the program.
+    void close();
+
+  private:
+    [[noreturn]] void fail() const;
+
+    std::string name_;
+    std::FILE* file_ = nullptr;
+};
+
+// Appends the pieces to the file in one open and close.
+void append_text(const std::string& name, std::initializer_list<std::string_view> pieces);
+
+} // namespace platform

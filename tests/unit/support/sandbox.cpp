@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#include "support/sandbox.hpp"
+
+#include "flow/state.hpp"
+#include "platform/clock.hpp"
+#include "platform/interrupt.hpp"
+#include "platform/random.hpp"
+#include "printer/printer.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace testing_support {
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void Sandbox::SetUp() {
+    previous_ = std::filesystem::current_path();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vorlantic-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    std::filesystem::current_path(dir);
+    platform::set_console(&screen);
+    platform::set_printer_device(&paper);
+    platform::set_clock([] { return std::int64_t{1000}; });
+    platform::seed_random(1);
+    platform::reset_stop();
+    flow::reset();
+    printer::reset();
+}
+
+void Sandbox::TearDown() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    platform::set_clock({});
+}
+
+} // namespace testing_support

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "platform/program_end.hpp"
+#include "platform/text_file.hpp"
+#include "support/sandbox.hpp"
+
+#include <unistd.h>
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::write_file;
+using TextFile = testing_support::Sandbox;
+
+TEST_F(TextFile, StoresEveryLineFeedAsCrLfAndAppends) {
+    platform::create_text_file("DLEV1.MOD");
+    EXPECT_EQ(read_file("DLEV1.MOD"), "");
+    platform::append_text("DLEV1.MOD", {"****Empty Room****\n\n"});
+    platform::append_text("DLEV1.MOD", {"\nRoom ", "12", "\n", "----\n", "no end"});
+    EXPECT_EQ(read_file("DLEV1.MOD"), "****Empty Room****\r\n\r\n\r\nRoom 12\r\n----\r\nno end");
+}
+
+TEST_F(TextFile, CreatingEmptiesAnExistingFile) {
+    write_file("DLEV1.MOD", "old text\r\n");
+    platform::create_text_file("DLEV1.MOD");
+    EXPECT_EQ(read_file("DLEV1.MOD"), "");
+}
+
+TEST_F(TextFile, FailuresEndTheProgramNamingTheFileAndTheReason) {
+    std::filesystem::create_directory("DLEV1.MOD");
+    try {
+        platform::create_text_file("DLEV1.MOD");
+        FAIL() << "a folder was opened as a module file";
+    } catch (const platform::ProgramEnd& end) {
+        EXPECT_STREQ(end.what(), "Cannot write DLEV1.MOD: Is a directory\n");
+    }
+    EXPECT_THROW(platform::TextAppender("DLEV1.MOD"), platform::ProgramEnd);
+}
+
+TEST_F(TextFile, AFullDiskIsReportedNotSwallowed) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this machine has no /dev/full";
+    std::filesystem::create_symlink("/dev/full", "DLEV2.MOD");
+    try {
+        platform::append_text("DLEV2.MOD", {"a map line\n"});
+        FAIL() << "a write to a full disk went unnoticed";
+    } catch (const platform::ProgramEnd& end) {
+        EXPECT_STREQ(end.what(), "Cannot write DLEV2.MOD: No space left on device\n");
+    }
+}
+
+} // namespace

@@ -1,10 +1,11 @@
 # make run: set up, build and start the program in this folder (its files are written here).
 # make test: set up, build and run every test through CTest.
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test install clean
+.PHONY: all deps configure build run test test-plain test-sanitize install clean
 
 all: build
 
@@ -23,11 +24,26 @@ build: configure
 run: build
 	@./$(BUILD)/vorlantic; status=$$?; [ $$status -le 1 ]
 
-test: build
+test: test-plain test-sanitize
+
+test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer. A report
+# ends the program with status 86, which no test accepts.
+SANITIZER_ENV = ASAN_OPTIONS=exitcode=86:abort_on_error=0:detect_leaks=1 \
+	UBSAN_OPTIONS=exitcode=86:halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=exitcode=86:suppressions=$(CURDIR)/tests/lsan.supp
+
+$(SANITIZE_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLANTIC_SANITIZE=ON
+
+test-sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

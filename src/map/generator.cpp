@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include "map/generator.hpp"
+
+#include "map/compat.hpp"
+#include "map/map.hpp"
+#include "map/marks.hpp"
+#include "platform/console.hpp"
+#include "platform/random.hpp"
+
+#include <algorithm>
+#include <bit>
+
+namespace map {
+
+using flow::dos_int;
+
+constexpr std::array<dos_int, 18> DATAfirstcol = {1,  3,  5,  6,  7,  9,  16, 19, 20,
+                                                  23, 26, 28, 29, 31, 34, 35, 37, 38};
+constexpr std::array<dos_int, 16> DATAlastrow = {1,  2,  5,  6,  8,  10, 14, 15,
+                                                 20, 21, 22, 23, 25, 32, 36, 38};
+constexpr std::array<dos_int, 19> DATAlastcol = {2,  4,  5,  6,  7,  9,  16, 18, 21, 22,
+                                                 27, 28, 29, 30, 34, 35, 36, 37, 38};
+
+namespace {
+
+constexpr int STATUS_COL = 30;
+constexpr int STATUS_ROW = 15;
+
+template <std::size_t N> bool listed(const std::array<dos_int, N>& bar, long tile) {
+    return std::find(bar.begin(), bar.end(), tile) != bar.end();
+}
+
+template <std::size_t N> constexpr TileSet set_of(const std::array<dos_int, N>& bar) {
+    TileSet set = 0;
+    for (dos_int tile : bar)
+        set |= tile_bit(tile);
+    return set;
+}
+
+constexpr TileSet ALL_TILES = ((TileSet{1} << (TILE_COUNT + 1)) - 1) & ~TileSet{1};
+constexpr TileSet FIRSTCOL_BAR = set_of(DATAfirstcol);
+constexpr TileSet LASTROW_BAR = set_of(DATAlastrow);
+constexpr TileSet LASTCOL_BAR = set_of(DATAlastcol);
+
+void show_room_count() {
+    platform::gotoxy(STATUS_COL, STATUS_ROW);
+    platform::textcolor(platform::YELLOW);
+    platform::cprintf("Working On Room %d", static_cast<int>(flow::room));
+}
+
+// The k-th tile (from 0, in tile order) of a non-empty set.
+int nth_tile(TileSet set, long long k) {
+    for (; k > 0; --k)
+        set &= set - 1;
+    return std::countr_zero(set);
+}
+
+TileSet unbarred(int row, int col) {
+    TileSet clear = ALL_TILES;
+    if (col == FIRST_COL) clear &= ~FIRSTCOL_BAR;
+    if (row == flow::size) clear &= ~LASTROW_BAR;
+    if (col == LAST_COL) clear &= ~LASTCOL_BAR;
+    return clear;
+}
+
+// No tile passes: one roll among the tiles that agree with the neighbours as drawn, so the map
+// stays consistent and the cell cannot hold up the fill. Every cell has such a tile.
+void mend_cell() {
+    TileSet choices = agreeing_tiles(cy, cx);
+    show_room_count();
+    i = nth_tile(choices, platform::roll(std::popcount(choices)) - 1);
+    isroom();
+    MAP[cy][cx] = i;
+}
+
+} // namespace
+
+bool barred(long tile, int row, int col) {
+    return (col == FIRST_COL && listed(DATAfirstcol, tile)) ||
+           (row == flow::size && listed(DATAlastrow, tile)) ||
+           (col == LAST_COL && listed(DATAlastcol, tile));
+}
+
+TileSet passing_tiles(int row, int col) {
+    return admitting_above(MAP[row - 1][col]) & admitting_left(MAP[row][col - 1]) &
+           unbarred(row, col);
+}
+
+TileSet agreeing_tiles(int row, int col) {
+    auto open = [](Edge edge, long tile) { return (open_at(edge) & tile_bit(tile)) != 0; };
+    long above = MAP[row - 1][col];
+    long left = MAP[row][col - 1];
+    TileSet agree = 0;
+    for (int tile = 1; tile <= TILE_COUNT; ++tile)
+        if (open(Edge::top, tile) == open(Edge::bottom, above) &&
+            open(Edge::left, tile) == open(Edge::right, left))
+            agree |= tile_bit(tile);
+    return agree & unbarred(row, col);
+}
+
+void isroom() {
+    if (!is_room_tile(i)) return;
+    tileinit();
+    ++flow::room;
+    secret();
+}
+
+void fill_cell() {
+    if (passing_tiles(cy, cx) == 0) {
+        mend_cell();
+        return;
+    }
+    dos_int CHECK = 0;
+    while (CHECK == 0) {
+        dos_int lcheck = 0;
+        dos_int tcheck = 0;
+        i = static_cast<std::int32_t>(platform::roll(TILE_COUNT));
+        show_room_count();
+        tcheck = restore_top(static_cast<dos_int>(i));
+        if (tcheck == 1) lcheck = restore_left(static_cast<dos_int>(i));
+        if (cx == FIRST_COL && listed(DATAfirstcol, i)) tcheck = 0;
+        if (cy == flow::size && listed(DATAlastrow, i)) tcheck = 0;
+        if (cx == LAST_COL && listed(DATAlastcol, i)) tcheck = 0;
+        if (lcheck == 1 && tcheck == 1) {
+            isroom();
+            MAP[cy][cx] = i;
+            CHECK = 1;
+        }
+    }
+}
+
+void checking() {
+    for (cy = FIRST_ROW; cy <= flow::size; ++cy)
+        for (cx = FIRST_COL; cx <= LAST_COL; ++cx)
+            fill_cell();
+}
+
+void create_map() {
+    for (y = 0; y < MAP_ROWS; ++y)
+        for (x = 0; x < MAP_COLS; ++x)
+            MAP[y][x] = FILL_TILE;
+    platform::clrscr();
+    checking();
+}
+
+} // namespace map

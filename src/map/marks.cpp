@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#include "map/marks.hpp"
+
+#include "map/state.hpp"
+#include "platform/random.hpp"
+
+#include <cstdio>
+
+namespace map {
+namespace {
+
+constexpr int SECRET_ROLL = 20;
+constexpr int SECRET_FROM = 19; // one roll in ten makes the door secret
+constexpr int NUMBER_ROW = 4;
+constexpr int NUMBER_FIELD = 4; // first of the three positions of the number
+constexpr int NUMBER_WIDTH = 3;
+
+// The door each room kind loses to a secret door: the two art positions (row, position) that
+// receive the "S".
+struct SecretDoor {
+    int tile;
+    int row1, pos1;
+    int row2, pos2;
+};
+
+constexpr SecretDoor SECRET_DOORS[] = {
+    {8, 1, 4, 1, 5},  // top door
+    {11, 1, 4, 1, 5}, // top passage entry
+    {12, 4, 1, 5, 1}, // left door
+    {13, 4, 8, 5, 8}, // right door
+    {14, 8, 4, 8, 5}, // bottom door
+};
+
+void put_art(int tile, int row, int position, char ch) {
+    art_store[static_cast<std::size_t>(store_row(tile, row))]
+             [static_cast<std::size_t>(position - 1)] = ch;
+}
+
+} // namespace
+
+void secret() {
+    long long roll = platform::roll(SECRET_ROLL);
+    if (roll < SECRET_FROM) return;
+    for (const SecretDoor& door : SECRET_DOORS) {
+        if (door.tile != i) continue;
+        put_art(door.tile, door.row1, door.pos1, 'S');
+        put_art(door.tile, door.row2, door.pos2, 'S');
+    }
+}
+
+void numroom(flow::dos_int TILE, flow::dos_int Z) {
+    if (Z != NUMBER_ROW || !is_room_tile(TILE)) return;
+    int number = flow::max_room < 0 ? -flow::max_room : flow::max_room;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%d", number);
+    // Every position of the field is written, so a shorter number leaves no digit of the last.
+    bool ended = false;
+    for (int at = 0; at < NUMBER_WIDTH; ++at) {
+        if (digits[at] == '\0') ended = true;
+        put_art(TILE, NUMBER_ROW, NUMBER_FIELD + at, ended ? ' ' : digits[at]);
+    }
+    ++flow::max_room;
+}
+
+} // namespace map

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Whole-run figures of the real program: LEVELS large levels with disk output, driven through a
+# pseudo-terminal of 80x25 (util-linux script), measured with GNU time. Prints wall time, CPU
+# time, peak memory and the bytes the program sent to the terminal (in all and per map).
+#   bench/whole_run.sh [build folder, default build] [levels, default 99]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+levels=${2:-99}
+program="$build/vorlantic"
+[ -x "$program" ] || { echo "no program at $program: build it first (make build)"; exit 1; }
+command -v /usr/bin/time >/dev/null || "$top/scripts/install-deps" "$top/bench/packages.txt"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+cp "$top"/tables/*.tbl . 2>/dev/null || true
+
+# 3 = large map, 5 = disk, 6 = build; the levels; then a character level for each level.
+{
+    printf '356%s\r' "$levels"
+    for ((n = 1; n <= levels; n++)); do printf '7\r'; done
+} >keys
+
+export TERM=xterm-256color LC_ALL=C.UTF-8 LANG=C.UTF-8 COLUMNS=80 LINES=25
+/usr/bin/time -v -o time.txt \
+    script -q -e -c "stty cols 80 rows 25; exec '$program'" terminal.out <keys >/dev/null || true
+
+wall=$(sed -n 's/.*Elapsed (wall clock) time.*: //p' time.txt)
+user=$(sed -n 's/.*User time (seconds): //p' time.txt)
+sys=$(sed -n 's/.*System time (seconds): //p' time.txt)
+peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' time.txt)
+bytes=$(stat -c %s terminal.out)
+files=$(ls DLEV*.MOD 2>/dev/null | wc -l)
+echo "levels built:      $files of $levels (large maps, disk output)"
+echo "wall time:         $wall"
+echo "CPU time:          ${user}s user + ${sys}s system"
+echo "peak memory:       ${peak} KB (the program under script and time)"
+echo "terminal output:   $bytes bytes, $((bytes / (files > 0 ? files : 1))) per map"

@@ -2,9 +2,20 @@
 // The module text of a level: dialogue, header, roaming monsters and one entry per room.
 #pragma once
 
+#include "flow/state.hpp"
+
 namespace mod {
 
 // Asks for the character level and writes the level's module after its map.
 void interior();
+
+// What a room holds besides its heading; every room but an empty one also gets a name and a
+// description first.
+enum class RoomKind { empty, monsters, treasure, stairs, trap, contents };
+
+// The kind a room roll of 1..28 gives.
+RoomKind room_kind(int roll);
+// The monster level for a character level: a third of it, at least 1, with no upper limit.
+flow::dos_int monster_level(flow::dos_int character_level);
 
 } // namespace mod

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+#include "module/table_file.hpp"
+
+#include "flow/reply.hpp"
+#include "module/output.hpp"
+#include "platform/interrupt.hpp"
+#include "platform/program_end.hpp"
+#include "platform/random.hpp"
+#include "platform/table_path.hpp"
+#include "platform/text_file.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace mod {
+namespace {
+
+constexpr char END_MARKER = '@';
+constexpr char SEPARATOR = '*';
+constexpr char END_OF_FILE = 26;
+constexpr long long MONSTER_LINES = 4;
+
+std::string looked_in() {
+    std::string places;
+    for (const std::string& place : platform::table_search_places())
+        places += (places.empty() ? "" : ", ") + place;
+    return "Looked in: " + places + "\n";
+}
+
+[[noreturn]] void cannot_open(const std::string& name) {
+    // The room-name table has always had a message of its own.
+    std::string message = name == "rmname.tbl" ? "\n\nFile cannot be opened - rmname.tbl\n"
+                                               : "\n\nFile cannot be opened: " + name + "\n";
+    platform::end_program(message + looked_in());
+}
+
+bool is_separator(const std::string& line) {
+    return !line.empty() && line[0] == SEPARATOR;
+}
+
+long long count_separators(const std::string& name) {
+    TableFile table(name);
+    long long separators = 0;
+    std::string line;
+    while (table.read_entry(line))
+        if (is_separator(line)) ++separators;
+    return separators;
+}
+
+} // namespace
+
+TableFile::TableFile(const std::string& name) : name_(name) {
+    platform::check_stop();
+    file_ = std::fopen(platform::find_table(name).c_str(), "rb");
+    if (file_ == nullptr) cannot_open(name);
+}
+
+TableFile::~TableFile() {
+    std::fclose(file_);
+}
+
+bool TableFile::fill() {
+    at_ = 0;
+    size_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+    if (size_ > 0) return true;
+    if (std::ferror(file_) != 0)
+        platform::end_program("Cannot read " + name_ + ": " + std::strerror(errno) + "\n");
+    return false;
+}
+
+bool TableFile::read_line(std::string& line) {
+    line.clear();
+    if (ended_) return false;
+    for (;;) {
+        if (at_ == size_ && !fill()) {
+            ended_ = true;
+            return !line.empty();
+        }
+        const char* begin = buffer_ + at_;
+        const char* end = buffer_ + size_;
+        for (const char* at = begin; at < end; ++at) {
+            if (*at == '\r') {
+                line.append(begin, at);
+                begin = at + 1;
+            } else if (*at == END_OF_FILE) {
+                line.append(begin, at);
+                ended_ = true;
+                return !line.empty();
+            } else if (*at == '\n') {
+                line.append(begin, at + 1);
+                at_ = static_cast<std::size_t>(at + 1 - buffer_);
+                return true;
+            }
+        }
+        line.append(begin, end);
+        at_ = size_;
+    }
+}
+
+bool TableFile::read_entry(std::string& line) {
+    if (!read_line(line)) return false;
+    if (line[0] != END_MARKER) return true;
+    ended_ = true;
+    return false;
+}
+
+flow::dos_int numeric_line(std::string_view line) {
+    return flow::reply_value(line);
+}
+
+void check_table(const std::string& name) {
+    TableFile table(name);
+}
+
+long long count_lines(const std::string& name) {
+    TableFile table(name);
+    long long count = 0;
+    std::string line;
+    while (table.read_entry(line))
+        ++count;
+    return count;
+}
+
+void no_entries(const std::string& name) {
+    platform::end_program("Table file has no entries: " + name + "\n");
+}
+
+std::string pick_line(const std::string& name, long long count) {
+    if (count < 1) no_entries(name);
+    TableFile table(name);
+    long long wanted = platform::roll(count);
+    std::string line;
+    std::string picked;
+    bool found = false;
+    // The table may have shrunk since it was counted; the last entry line read is the pick.
+    for (long long at = 1; at <= wanted && table.read_entry(line); ++at) {
+        picked.swap(line);
+        found = true;
+    }
+    if (!found) no_entries(name);
+    return picked;
+}
+
+void pick_block(const std::string& name) {
+    long long entries = count_separators(name) - 1;
+    if (entries < 1) no_entries(name);
+    long long wanted = platform::roll(entries);
+    TableFile table(name);
+    std::string line;
+    for (long long seen = 0; seen < wanted;) {
+        if (!table.read_entry(line)) return;
+        if (is_separator(line)) ++seen;
+    }
+    std::unique_ptr<platform::TextAppender> module_file;
+    if (flow::dsk == 1) module_file = std::make_unique<platform::TextAppender>(flow::flname);
+    while (table.read_entry(line) && !is_separator(line)) {
+        if (flow::pron == 1) print_as_read(line, 0);
+        if (module_file) module_file->write(line);
+    }
+    if (module_file) module_file->close();
+}
+
+MonsterEntry pick_monster(const std::string& name) {
+    long long entries = count_lines(name) / MONSTER_LINES;
+    if (entries < 1) no_entries(name);
+    long long wanted = platform::roll(entries);
+    TableFile table(name);
+    MonsterEntry picked;
+    bool found = false;
+    std::string lines[MONSTER_LINES];
+    for (long long at = 1; at <= wanted; ++at) {
+        if (!table.read_entry(lines[0]) || !table.read_entry(lines[1]) ||
+            !table.read_entry(lines[2]) || !table.read_entry(lines[3]))
+            break;
+        picked.name = lines[0];
+        picked.ar = numeric_line(lines[1]);
+        picked.hd = numeric_line(lines[2]);
+        picked.num = numeric_line(lines[3]);
+        found = true;
+    }
+    if (!found) no_entries(name);
+    return picked;
+}
+
+} // namespace mod

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// The table files every room writer draws from, read by one set of rules: carriage returns
+// dropped, a code 26 ends the file, the first line starting with "@" ends the table. Every
+// count and every pick opens its file afresh and reads it from the start.
+#pragma once
+
+#include "flow/state.hpp"
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace mod {
+
+// A table file open for reading from its start.
+class TableFile {
+  public:
+    // Opens the table of that bare name where the table lookup finds it; a table that cannot be
+    // opened ends the program, saying which and where it was looked for.
+    explicit TableFile(const std::string& name);
+    ~TableFile();
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    // The next line as read: its characters and its line feed (none on a last line that has
+    // none), of any length. False at the end of the file or the table.
+    bool read_line(std::string& line);
+    // The next entry line; false once the end marker or the end of the file is reached.
+    bool read_entry(std::string& line);
+
+  private:
+    bool fill();
+
+    std::string name_;
+    std::FILE* file_ = nullptr;
+    bool ended_ = false;
+    char buffer_[16384];
+    std::size_t at_ = 0;
+    std::size_t size_ = 0;
+};
+
+// A monster table entry: the name line as read and the three numbers of its numeric lines.
+struct MonsterEntry {
+    std::string name;
+    flow::dos_int ar = 0;  // the AR value
+    flow::dos_int hd = 0;  // hit dice
+    flow::dos_int num = 0; // greatest number met together
+};
+
+// A numeric line as a number: blanks and tabs skipped, an optional sign, the digits up to the
+// first other character, 0 without digits; the low 16 bits as a signed number.
+flow::dos_int numeric_line(std::string_view line);
+
+// Opens the table and closes it again, ending the program when it cannot be opened.
+void check_table(const std::string& name);
+// The number of entry lines of a line or monster table.
+long long count_lines(const std::string& name);
+// One line pick from a line table of count entry lines: a roll of 1..count, then that line as
+// read. A table without entries ends the program.
+std::string pick_line(const std::string& name, long long count);
+// One block pick from a block table: the roll, then each line of the picked entry written as
+// read to the chosen outputs. A table without entries ends the program.
+void pick_block(const std::string& name);
+// One monster entry pick. A table without a whole entry ends the program.
+MonsterEntry pick_monster(const std::string& name);
+
+// Ends the program for a table that holds no entry.
+[[noreturn]] void no_entries(const std::string& name);
+
+} // namespace mod

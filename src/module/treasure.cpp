@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "module/output.hpp"
+#include "module/table_file.hpp"
+#include "module/writers.hpp"
+#include "platform/random.hpp"
+#include "platform/text_file.hpp"
+#include "printer/printer.hpp"
+
+#include <iterator>
+
+namespace mod {
+namespace {
+
+using printer::Print;
+
+// Picks from magic1.tbl to magic4.tbl by monster level; the last row serves 13 and above.
+constexpr MagicCounts MAGIC_COUNTS[] = {
+    {1, 0, 0, 0}, {2, 0, 0, 0}, {2, 1, 0, 0}, {2, 1, 0, 0}, {3, 1, 0, 0},
+    {3, 2, 0, 0}, {3, 3, 0, 0}, {3, 2, 1, 0}, {3, 2, 1, 0}, {3, 2, 1, 0},
+    {3, 2, 1, 1}, {3, 2, 2, 1}, {3, 2, 2, 2},
+};
+
+constexpr int TREASURE_KINDS = 12;
+constexpr long long FIRST_MAGIC_KIND = 8;
+constexpr long long TRAP_CHANCE = 16; // in 100
+
+// Amounts grow with the monster level; they are worked out wide so that no level, however
+// high, wraps them into negative numbers.
+std::string treasure_line(long long kind) {
+    long long level = flow::level;
+    switch (kind) {
+    case 1:
+        return std::to_string(level * 1000) + " copper pieces";
+    case 2:
+        return std::to_string(platform::roll(level * 1000)) + " silver pieces";
+    case 3:
+        return std::to_string(platform::roll(level * 750)) + " electrum pieces";
+    case 4:
+        return std::to_string(platform::roll(level * 250)) + " gold pieces";
+    case 5:
+        return std::to_string(platform::roll(level * 100)) + " platinum pieces";
+    case 6: {
+        std::string count = std::to_string(platform::roll(4));
+        std::string worth = std::to_string(10 * (platform::roll(50) - 1));
+        return count + " gems worth " + worth + " gold pieces";
+    }
+    default: {
+        std::string count = std::to_string(level + platform::roll(4) - 1);
+        std::string worth = std::to_string(100 * (platform::roll(100) - 1));
+        return count + " pieces of jewelry worth " + worth + " gold pieces";
+    }
+    }
+}
+
+void write_treasure_item(long long kind) {
+    std::string line = treasure_line(kind);
+    if (flow::pron == 1) Print(line, 1);
+    if (flow::dsk == 1) platform::append_text(flow::flname, {line, "\n"});
+}
+
+} // namespace
+
+MagicCounts magic_counts(flow::dos_int monster_level) {
+    constexpr auto rows = static_cast<flow::dos_int>(std::size(MAGIC_COUNTS));
+    flow::dos_int row = monster_level < 1 ? 1 : monster_level > rows ? rows : monster_level;
+    return MAGIC_COUNTS[row - 1];
+}
+
+void table_c(const std::string& f, flow::dos_int t) {
+    if (t <= 0) return;
+    check_table(f);
+    long long count = count_lines(f);
+    for (flow::dos_int n = 0; n < t; ++n) {
+        std::string line = pick_line(f, count);
+        if (flow::pron == 1) {
+            Print("   ", 0);
+            print_as_read(line, 0);
+        }
+        if (flow::dsk == 1) platform::append_text(flow::flname, {"     ", line});
+    }
+}
+
+void table(flow::dos_int t1, flow::dos_int t2, flow::dos_int t3, flow::dos_int t4) {
+    if (t1 > 0) table_c("magic1.tbl", t1);
+    if (t2 > 0) table_c("magic2.tbl", t2);
+    if (t3 > 0) table_c("magic3.tbl", t3);
+    if (t4 > 0) table_c("magic4.tbl", t4);
+}
+
+void magic() {
+    MagicCounts counts = magic_counts(flow::level);
+    table(counts.tb1, counts.tb2, counts.tb3, counts.tb4);
+}
+
+void container() {
+    if (flow::pron == 1) Print("These items are contained in ", 0);
+    if (flow::dsk == 1) platform::append_text(flow::flname, {"These items are contained in "});
+    pick_block("containr.tbl");
+    if (platform::roll(100) <= TRAP_CHANCE) {
+        if (flow::pron == 1) {
+            Print("The tresure has a trap. (if applicable)-", 1);
+            Print("          ", 1);
+        }
+        if (flow::dsk == 1)
+            platform::append_text(flow::flname,
+                                  {"The treasure has a trap (if applicable)-\n", "             "});
+        pick_block("contrap.tbl");
+    }
+    if (flow::pron == 1) Print(" ", 1);
+    if (flow::dsk == 1) platform::append_text(flow::flname, {"\n"});
+}
+
+void monster_tr() {
+    mlevel(static_cast<flow::dos_int>(platform::roll(flow::level)));
+    if (flow::pron == 1) {
+        Print("There is also some treasure in this room.", 1);
+        Print("There is the following:", 1);
+    }
+    if (flow::dsk == 1)
+        platform::append_text(flow::flname, {"There is also some treasure in this room.\n",
+                                             "There is the following:\n"});
+    long long items = platform::roll(flow::level);
+    for (long long n = 1; n <= items; ++n) {
+        long long kind = platform::roll(TREASURE_KINDS);
+        if (kind < FIRST_MAGIC_KIND)
+            write_treasure_item(kind);
+        else
+            magic();
+        container();
+    }
+}
+
+} // namespace mod

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+#include "flow/reply.hpp"
+#include "module/module.hpp"
+#include "module/writers.hpp"
+#include "platform/console.hpp"
+#include "platform/random.hpp"
+#include "platform/text_file.hpp"
+#include "printer/printer.hpp"
+
+#include <string>
+
+namespace mod {
+namespace {
+
+using printer::Print;
+
+constexpr std::size_t REPLY_CHARS = 80;
+constexpr int ROOM_ROLLS = 28;
+
+// The first roll of each row of rolls, and what the row holds.
+struct RoomRow {
+    int first_roll;
+    RoomKind kind;
+};
+constexpr RoomRow ROOM_ROWS[] = {
+    {1, RoomKind::empty},   {5, RoomKind::monsters}, {14, RoomKind::treasure},
+    {21, RoomKind::stairs}, {22, RoomKind::trap},    {25, RoomKind::contents},
+};
+
+flow::dos_int ask_character_level() {
+    using namespace platform;
+    clrscr();
+    gotoxy(5, 5);
+    textcolor(YELLOW);
+    cprintf("Dungeon level-%d", flow::sdunlevel);
+    gotoxy(5, 6);
+    cprintf("What level of characters will be going on this dungeon level? ");
+    textcolor(RED);
+    gotoxy(68, 6);
+    flow::dos_int character_level = flow::read_reply(REPLY_CHARS);
+    textcolor(YELLOW);
+    return character_level;
+}
+
+// The key that ends the wait is left pending: it is the next reply the keyboard gives.
+void wait_for_paper() {
+    platform::clrscr();
+    platform::print_text("\n\nPlease align printer paper and press RETURN\n");
+    platform::wait_key_pending();
+}
+
+void show_status() {
+    using namespace platform;
+    clrscr();
+    gotoxy(30, 15);
+    if (flow::pron == 1) cprintf("Printing module...");
+    if (flow::dsk == 1) {
+        gotoxy(25, 15);
+        cprintf("Saving module to file ");
+        gotoxy(48, 15);
+        textcolor(RED);
+        cprintf("DLEV%d.MOD", flow::sdunlevel);
+        textcolor(YELLOW);
+    }
+}
+
+// The paper and the module file wrap the note to the gamemaster differently.
+void write_header(flow::dos_int character_level) {
+    std::string dungeon_level = std::to_string(flow::sdunlevel);
+    std::string characters = std::to_string(character_level);
+    if (flow::pron == 1) {
+        Print("========================================================", 3);
+        Print("                          LEVEL ", 0);
+        Print(dungeon_level, 3);
+        Print("                  For characters of level ", 0);
+        Print(characters, 0);
+        Print(" or higher", 3);
+        Print("The gamemaster should look over this module and find a suitable", 1);
+        Print("starting position as an entrance.  Also make any modifications to", 1);
+        Print("the dungeon map such as connecting unconnected rooms and", 1);
+        Print("passageways.  Possibly having teleports to the different parts", 1);
+        Print("or levels.  Something else that can be done is connecting by using", 1);
+        Print("a pencil, the underground waterways.  This can make running the", 1);
+        Print("dungeon interesting.", 3);
+    }
+    if (flow::dsk == 1)
+        platform::append_text(
+            flow::flname, {"========================================================\n\n\n",
+                           "                         LEVEL ", dungeon_level, "\n\n\n",
+                           "        For characters of level ", characters, " or higher\n\n\n",
+                           "The gamemaster should look over this module and find a suitable\n",
+                           "starting position as an entrance.  Also make any modifications\n",
+                           "to the dungeon map such as connecting unconnected rooms and\n",
+                           "passageways.  Possibly having teleports to the different parts\n",
+                           "or levels.  Something else that can be done is connecting by\n",
+                           "using a pencil, the underground waterways.  This can make running\n",
+                           "the dungeon interesting.\n\n\n"});
+}
+
+void write_room_heading(int r) {
+    std::string number = std::to_string(r);
+    if (flow::pron == 1) {
+        Print("", 1);
+        Print("Room ", 0);
+        Print(number, 1);
+        Print("----", 1);
+    }
+    if (flow::dsk == 1) platform::append_text(flow::flname, {"\nRoom ", number, "\n", "----\n"});
+}
+
+void write_empty_room() {
+    if (flow::pron == 1) Print("****Empty Room****", 2);
+    if (flow::dsk == 1) platform::append_text(flow::flname, {"****Empty Room****\n\n"});
+}
+
+// The paper keeps the blank after "or" where the module file breaks the line.
+void write_stairs() {
+    if (flow::pron == 1) {
+        Print("There are stairs in this room leading (to the surface or ", 1);
+        Print("to a level below).", 2);
+    }
+    if (flow::dsk == 1)
+        platform::append_text(flow::flname,
+                              {"There are stairs in this room leading (to the surface or\n",
+                               "to a level below).\n\n"});
+}
+
+void write_room(int r) {
+    // The room's own roll comes before anything of it is written.
+    RoomKind kind = room_kind(static_cast<int>(platform::roll(ROOM_ROLLS)));
+    write_room_heading(r);
+    if (kind == RoomKind::empty) {
+        write_empty_room();
+        return;
+    }
+    roomname();
+    desc();
+    switch (kind) {
+    case RoomKind::monsters:
+        monster();
+        break;
+    case RoomKind::treasure:
+        monster_tr();
+        break;
+    case RoomKind::stairs:
+        write_stairs();
+        break;
+    case RoomKind::trap:
+        trap();
+        break;
+    case RoomKind::contents:
+        contents();
+        break;
+    case RoomKind::empty:
+        break;
+    }
+}
+
+} // namespace
+
+RoomKind room_kind(int roll) {
+    RoomKind kind = ROOM_ROWS[0].kind;
+    for (const RoomRow& row : ROOM_ROWS)
+        if (roll >= row.first_roll) kind = row.kind;
+    return kind;
+}
+
+flow::dos_int monster_level(flow::dos_int character_level) {
+    flow::dos_int level = static_cast<flow::dos_int>(character_level / 3);
+    return level < 1 ? flow::dos_int{1} : level;
+}
+
+void interior() {
+    flow::dos_int character_level = ask_character_level();
+    if (flow::pron == 1) wait_for_paper();
+    show_status();
+    write_header(character_level);
+    flow::level = monster_level(character_level);
+    roaming();
+    for (int r = 1; r < flow::room; ++r)
+        write_room(r);
+}
+
+} // namespace mod

@@ -1,0 +1,505 @@
+// SPDX-License-Identifier: MIT
+#include "harness.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vterm.h>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// How long a look at the screen may spend reading output that is already waiting.
+constexpr auto DRAIN_BOUND = std::chrono::seconds(1);
+// The step of the wait for the program's end once its terminal output has closed.
+constexpr auto REAP_STEP = std::chrono::milliseconds(5);
+
+std::string utf8(char32_t ch) {
+    std::string out;
+    auto add = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
+    auto c = static_cast<unsigned>(ch);
+    if (c < 0x80) {
+        add(c);
+    } else if (c < 0x800) {
+        add(0xC0 | (c >> 6));
+        add(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        add(0xE0 | (c >> 12));
+        add(0x80 | ((c >> 6) & 0x3F));
+        add(0x80 | (c & 0x3F));
+    } else {
+        add(0xF0 | (c >> 18));
+        add(0x80 | ((c >> 12) & 0x3F));
+        add(0x80 | ((c >> 6) & 0x3F));
+        add(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// ANSI orders the base colours red, green, blue by bit; the standard palette blue, green, red.
+int palette_number(const VTermColor& colour, bool foreground, bool bold) {
+    int number;
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+        number = foreground ? 7 : 0;
+    } else if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) {
+        int ansi = colour.indexed.idx;
+        number = (ansi & 8) | ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2);
+    } else {
+        return -1;
+    }
+    if (foreground && bold && number < 8) number += 8;
+    return number;
+}
+
+// The program's environment: a small fixed set, so the tests do not depend on the caller's.
+std::vector<std::string> environment_for(const Options& options) {
+    std::map<std::string, std::string> vars;
+    const char* path = std::getenv("PATH");
+    vars["PATH"] = path != nullptr ? path : "/usr/bin:/bin";
+    for (const char* name : {"HOME", "TERMINFO", "TERMINFO_DIRS", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+                             "LSAN_OPTIONS", "TSAN_OPTIONS", "MSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) vars[name] = value;
+    }
+    vars["TERM"] = options.term;
+    vars["LANG"] = options.locale;
+    vars["LC_ALL"] = options.locale;
+    for (const auto& [name, value] : options.env) {
+        if (value)
+            vars[name] = *value;
+        else
+            vars.erase(name);
+    }
+    std::vector<std::string> out;
+    for (const auto& [name, value] : vars)
+        out.push_back(name + "=" + value);
+    return out;
+}
+
+[[noreturn]] void child_fail(const char* what) {
+    const char* reason = std::strerror(errno);
+    for (const char* piece : {"e2e harness: ", what, ": ", reason, "\r\n"})
+        if (write(STDERR_FILENO, piece, std::strlen(piece)) < 0) break;
+    _exit(127);
+}
+
+} // namespace
+
+fs::path program_path() {
+    return VORLANTIC_PROGRAM;
+}
+
+fs::path source_dir() {
+    return VORLANTIC_SOURCE_DIR;
+}
+
+// The emulator's events the harness keeps track of.
+struct Events {
+    static int settermprop(VTermProp prop, VTermValue* value, void* user) {
+        auto* terminal = static_cast<Terminal*>(user);
+        if (prop == VTERM_PROP_CURSORVISIBLE) terminal->cursor_visible_ = value->boolean != 0;
+        if (prop == VTERM_PROP_ALTSCREEN) terminal->alt_screen_ = value->boolean != 0;
+        return 1;
+    }
+    static int bell(void* user) {
+        ++static_cast<Terminal*>(user)->bells_;
+        return 1;
+    }
+    // Answers to the program's queries (cursor position, device attributes) go back to it.
+    static void reply(const char* bytes, std::size_t length, void* user) {
+        auto* terminal = static_cast<Terminal*>(user);
+        if (terminal->master_ < 0) return;
+        while (length > 0) {
+            ssize_t done = write(terminal->master_, bytes, length);
+            if (done <= 0) return;
+            bytes += done;
+            length -= static_cast<std::size_t>(done);
+        }
+    }
+};
+
+namespace {
+
+const VTermScreenCallbacks SCREEN_EVENTS = {
+    .damage = nullptr,
+    .moverect = nullptr,
+    .movecursor = nullptr,
+    .settermprop = Events::settermprop,
+    .bell = Events::bell,
+    .resize = nullptr,
+    .sb_pushline = nullptr,
+    .sb_popline = nullptr,
+};
+
+} // namespace
+
+Terminal::Terminal(Options options) : cols_(options.cols), rows_(options.rows) {
+    vt_ = vterm_new(rows_, cols_);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, Events::reply, this);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_set_callbacks(screen_, &SCREEN_EVENTS, this);
+    vterm_screen_reset(screen_, 1);
+
+    // Everything the child needs is made before the fork: after it only exec may follow.
+    std::string program = options.program.string();
+    std::string dir = options.dir.string();
+    std::vector<std::string> env = environment_for(options);
+    std::vector<char*> envp;
+    for (std::string& var : env)
+        envp.push_back(var.data());
+    envp.push_back(nullptr);
+    char* argv[] = {program.data(), nullptr};
+
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows_);
+    size.ws_col = static_cast<unsigned short>(cols_);
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+    if (pid_ == 0) {
+        if (!dir.empty() && chdir(dir.c_str()) != 0) child_fail("chdir");
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGCHLD, SIGWINCH, SIGTSTP})
+            signal(sig, SIG_DFL);
+        // The masters of other runs in this process must not stay open in this one.
+        close_range(3, ~0U, 0);
+        execve(program.c_str(), argv, envp.data());
+        child_fail(program.c_str());
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+}
+
+Terminal::~Terminal() {
+    if (!ended_) {
+        kill(pid_, SIGKILL);
+        reap(true);
+    }
+    if (master_ >= 0) close(master_);
+    vterm_free(vt_);
+}
+
+void Terminal::feed(const char* bytes, std::size_t length) {
+    bytes_ += length;
+    vterm_input_write(vt_, bytes, length);
+}
+
+bool Terminal::pump(int timeout_ms) {
+    if (output_closed_) return false;
+    pollfd output{master_, POLLIN, 0};
+    int ready = poll(&output, 1, timeout_ms < 0 ? 0 : timeout_ms);
+    if (ready <= 0) return false;
+    bool got = false;
+    char buffer[4096];
+    for (;;) {
+        ssize_t length = read(master_, buffer, sizeof buffer);
+        if (length > 0) {
+            feed(buffer, static_cast<std::size_t>(length));
+            got = true;
+            continue;
+        }
+        if (length < 0 && errno == EINTR) continue;
+        if (length < 0 && errno == EAGAIN) break;
+        // EIO (or end of file): every holder of the terminal's other side has closed it.
+        output_closed_ = true;
+        break;
+    }
+    return got;
+}
+
+bool Terminal::reap(bool block) {
+    if (ended_) return true;
+    int status = 0;
+    pid_t done;
+    do {
+        done = waitpid(pid_, &status, block ? 0 : WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done != pid_) return false;
+    ended_ = true;
+    if (WIFEXITED(status)) exit_code_ = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) exit_signal_ = WTERMSIG(status);
+    return true;
+}
+
+int Terminal::remaining_ms(Clock::time_point deadline) const {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+void Terminal::send(std::string_view keys) {
+    auto deadline = Clock::now() + WAIT_BOUND;
+    while (!keys.empty() && master_ >= 0) {
+        ssize_t done = write(master_, keys.data(), keys.size());
+        if (done > 0) {
+            keys.remove_prefix(static_cast<std::size_t>(done));
+            continue;
+        }
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0 && errno != EAGAIN) return;
+        // The program is not reading: keep taking its output so neither side blocks.
+        int left = remaining_ms(deadline);
+        if (left == 0) return;
+        pollfd both{master_, POLLIN | POLLOUT, 0};
+        poll(&both, 1, left);
+        if ((both.revents & POLLIN) != 0) pump(0);
+    }
+}
+
+bool Terminal::wait_until(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+    auto deadline = Clock::now() + bound;
+    for (;;) {
+        while (remaining_ms(deadline) > 0 && pump(0)) {
+        }
+        if (done()) return true;
+        if (output_closed_) {
+            // The screen can no longer change; only the end of the program may still come.
+            while (!reap(false) && remaining_ms(deadline) > 0)
+                std::this_thread::sleep_for(REAP_STEP);
+            return done();
+        }
+        int left = remaining_ms(deadline);
+        if (left == 0) return false;
+        pump(left);
+    }
+}
+
+bool Terminal::wait_for_text(std::string_view text, std::chrono::milliseconds bound) {
+    return wait_until([&] { return shows(text); }, bound);
+}
+
+bool Terminal::wait_exit(std::chrono::milliseconds bound) {
+    auto deadline = Clock::now() + bound;
+    while (!output_closed_) {
+        int left = remaining_ms(deadline);
+        if (left == 0) return false;
+        pump(left);
+    }
+    while (!reap(false)) {
+        if (remaining_ms(deadline) == 0) return false;
+        std::this_thread::sleep_for(REAP_STEP);
+    }
+    return true;
+}
+
+bool Terminal::running() {
+    auto deadline = Clock::now() + DRAIN_BOUND;
+    while (remaining_ms(deadline) > 0 && pump(0)) {
+    }
+    return !reap(false);
+}
+
+namespace {
+
+VTermScreenCell cell_of(VTermScreen* screen, int cols, int rows, int col, int row) {
+    VTermScreenCell cell{};
+    if (col < 1 || col > cols || row < 1 || row > rows) return cell;
+    vterm_screen_get_cell(screen, VTermPos{row - 1, col - 1}, &cell);
+    return cell;
+}
+
+} // namespace
+
+char32_t Terminal::char_at(int col, int row) {
+    running();
+    VTermScreenCell cell = cell_of(screen_, cols_, rows_, col, row);
+    return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+}
+
+std::string Terminal::text_at(int col, int row, int length) {
+    std::string text;
+    for (int at = col; at < col + length; ++at)
+        text += utf8(char_at(at, row));
+    return text;
+}
+
+std::string Terminal::row_text(int row) {
+    int last = cols_;
+    while (last >= 1 && char_at(last, row) == U' ')
+        --last;
+    return text_at(1, row, last);
+}
+
+std::string Terminal::screen_text() {
+    std::string text;
+    for (int row = 1; row <= rows_; ++row)
+        text += row_text(row) + (row < rows_ ? "\n" : "");
+    return text;
+}
+
+bool Terminal::shows(std::string_view text) {
+    for (int row = 1; row <= rows_; ++row)
+        if (row_text(row).find(text) != std::string::npos) return true;
+    return false;
+}
+
+int Terminal::colour_at(int col, int row) {
+    running();
+    VTermScreenCell cell = cell_of(screen_, cols_, rows_, col, row);
+    return palette_number(cell.fg, true, cell.attrs.bold != 0);
+}
+
+int Terminal::background_at(int col, int row) {
+    running();
+    VTermScreenCell cell = cell_of(screen_, cols_, rows_, col, row);
+    return palette_number(cell.bg, false, false);
+}
+
+bool Terminal::bold_at(int col, int row) {
+    running();
+    return cell_of(screen_, cols_, rows_, col, row).attrs.bold != 0;
+}
+
+Position Terminal::cursor() {
+    running();
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return {pos.col + 1, pos.row + 1};
+}
+
+bool Terminal::cursor_visible() {
+    running();
+    return cursor_visible_;
+}
+
+bool Terminal::alt_screen() {
+    running();
+    return alt_screen_;
+}
+
+int Terminal::bells() {
+    running();
+    return bells_;
+}
+
+std::size_t Terminal::bytes_written() {
+    running();
+    return bytes_;
+}
+
+std::string Terminal::dump() {
+    running();
+    std::ostringstream out;
+    out << "screen " << cols_ << "x" << rows_ << ", text and foreground colours (hex):\n";
+    for (int row = 1; row <= rows_; ++row) {
+        std::string text = row_text(row);
+        char label[16];
+        std::snprintf(label, sizeof label, "%2d |", row);
+        out << label << text << "|\n";
+        if (text.empty()) continue;
+        std::string colours;
+        for (int col = 1; col <= cols_; ++col) {
+            int colour = colour_at(col, row);
+            colours +=
+                char_at(col, row) == U' ' ? ' ' : "0123456789abcdef?"[colour < 0 ? 16 : colour];
+        }
+        while (!colours.empty() && colours.back() == ' ')
+            colours.pop_back();
+        out << "   |" << colours << "\n";
+    }
+    Position at = cursor();
+    out << "cursor " << at.col << "," << at.row << (cursor_visible_ ? " visible" : " hidden")
+        << (alt_screen_ ? ", alternate screen" : ", normal screen") << ", " << bells_ << " bells, "
+        << bytes_ << " bytes written, ";
+    if (!ended_)
+        out << "running";
+    else if (exit_signal_ != 0)
+        out << "killed by signal " << exit_signal_;
+    else
+        out << "exit status " << exit_code_;
+    out << "\n";
+    return out.str();
+}
+
+void Terminal::send_signal(int signal) {
+    if (!ended_) kill(pid_, signal);
+}
+
+void Terminal::resize(int cols, int rows) {
+    running();
+    cols_ = cols;
+    rows_ = rows;
+    vterm_set_size(vt_, rows, cols);
+    if (master_ < 0) return;
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void Terminal::hang_up() {
+    running();
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+    output_closed_ = true;
+}
+
+Scratch::Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "vorlantic-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+    path_ = pattern;
+}
+
+Scratch::~Scratch() {
+    std::error_code error;
+    // A test may have taken write permission away; the removal needs it back.
+    for (auto it = fs::recursive_directory_iterator(path_, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(path_, error);
+}
+
+bool Scratch::exists(const std::string& name) const {
+    return fs::exists(path_ / name);
+}
+
+std::string Scratch::read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void Scratch::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> Scratch::names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Scratch::copy_tables() const {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(source_dir() / "tables", error)) {
+        if (entry.path().extension() == ".tbl")
+            fs::copy_file(entry.path(), path_ / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    }
+}
+
+} // namespace e2e

@@ -18,6 +18,8 @@ namespace {
 constexpr int POLL_MS = 100;
 // A terminal whose input reads as ready but yields nothing this many times in a row is gone.
 constexpr int EMPTY_READS_LIMIT = 3;
+// Colour pairs the screen can need: 16 foregrounds on 8 backgrounds.
+constexpr int MAX_PAIRS = 16 * 8;
 
 // Standard palette number -> curses colour (the two orders of red and blue differ).
 constexpr std::array<short, 8> CURSES_COLOUR = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
@@ -161,26 +163,27 @@ class CursesConsole : public Console {
     };
 
     void set_up_colours() {
-        colours_ = has_colors() ? COLORS : 0;
-        if (colours_ > 0) start_color();
-        if (colours_ >= 16 && COLOR_PAIRS >= 129) sixteen_ = true;
+        // COLORS and COLOR_PAIRS are only known once start_color has run.
+        if (has_colors() && start_color() == OK) colours_ = COLORS;
+        sixteen_ = colours_ >= 16;
         for (auto& row : shadow_)
             row.fill(Shadow{});
     }
 
-    // One pair per foreground and background, made the first time it is needed.
+    // One pair per foreground and background, numbered in the order they are first needed: an
+    // 8-colour terminal has only 63 pairs besides the fixed pair 0, fewer than the 64 there are.
     short pair() {
         if (colours_ == 0) return 0;
         int fg = sixteen_ ? fg_ : (fg_ & 7);
-        int index = bg_ * (sixteen_ ? 16 : 8) + fg + 1;
-        if (!made_[static_cast<std::size_t>(index)]) {
+        short& number = pairs_[static_cast<std::size_t>(bg_ * 16 + fg)];
+        if (number == 0 && next_pair_ < COLOR_PAIRS && next_pair_ <= MAX_PAIRS) {
             short curses_fg = CURSES_COLOUR[static_cast<std::size_t>(fg & 7)];
-            if (sixteen_ && fg >= 8) curses_fg = static_cast<short>(curses_fg + 8);
-            init_pair(static_cast<short>(index), curses_fg,
-                      CURSES_COLOUR[static_cast<std::size_t>(bg_)]);
-            made_[static_cast<std::size_t>(index)] = true;
+            if (fg >= 8) curses_fg = static_cast<short>(curses_fg + 8);
+            if (init_pair(static_cast<short>(next_pair_), curses_fg,
+                          CURSES_COLOUR[static_cast<std::size_t>(bg_)]) == OK)
+                number = static_cast<short>(next_pair_++);
         }
-        return static_cast<short>(index);
+        return number;
     }
 
     // Where the terminal has only 8 colours, the bright ones are shown bold.
@@ -240,7 +243,9 @@ class CursesConsole : public Console {
     bool utf8_;
     int colours_ = 0;
     bool sixteen_ = false;
-    std::array<bool, 16 * 8 + 1> made_{};
+    // Pair number of each background * 16 + foreground; 0 until made.
+    std::array<short, 16 * 8> pairs_{};
+    int next_pair_ = 1;
     std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> shadow_{};
     int col_ = 1;
     int row_ = 1;

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "platform/printer_cups.hpp"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace platform {
+namespace {
+
+// The line goes on row 24 of the 80-column screen; one column is left so it never wraps.
+constexpr std::size_t MESSAGE_CHARS = 79;
+// How long to wait for the print server to accept the connection (CUPS's own default).
+constexpr int CONNECT_MSEC = 30000;
+constexpr std::size_t WRITE_CHUNK = 8192;
+
+// Where a job went: the job id and destination when sent, the reason otherwise.
+struct Delivery {
+    bool sent = false;
+    int job_id = 0;
+    std::string destination;
+    std::string reason;
+};
+
+// The program runs under curses: CUPS must never ask for a password on the terminal. A server
+// that wants one refuses the job, and the level goes to its file.
+const char* no_password(const char*, http_t*, const char*, const char*, void*) {
+    return nullptr;
+}
+
+std::string last_error() {
+    const char* text = cupsLastErrorString();
+    return text != nullptr && *text != '\0' ? text : ippErrorString(cupsLastError());
+}
+
+Delivery refused(const std::string& why) {
+    Delivery d;
+    d.reason = "job refused (" + why + ")";
+    return d;
+}
+
+// Sends the document of an open job; true when the server took all of it.
+bool send_document(http_t* http, const char* name, int job_id, const std::string& title,
+                   const std::string& bytes) {
+    if (cupsStartDocument(http, name, job_id, title.c_str(), CUPS_FORMAT_TEXT, 1) !=
+        HTTP_STATUS_CONTINUE)
+        return false;
+    bool ok = true;
+    for (std::size_t at = 0; at < bytes.size() && ok; at += WRITE_CHUNK) {
+        std::size_t n = std::min(WRITE_CHUNK, bytes.size() - at);
+        ok = cupsWriteRequestData(http, bytes.data() + at, n) == HTTP_STATUS_CONTINUE;
+    }
+    // Finishing also reads the server's answer, so it is needed after a failed write too.
+    return cupsFinishDocument(http, name) <= IPP_STATUS_OK_CONFLICTING && ok;
+}
+
+// One job on the default destination, with the destination's own options as lp would use them.
+Delivery print_on(http_t* http, int level, const std::string& bytes) {
+    cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
+    if (dest == nullptr) {
+        Delivery d;
+        d.reason = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
+                       ? "no default printer"
+                       : "no default printer (" + last_error() + ")";
+        return d;
+    }
+    Delivery d;
+    d.destination = dest->name;
+    std::string title = cups_job_title(level);
+    d.job_id = cupsCreateJob(http, dest->name, title.c_str(), dest->num_options, dest->options);
+    if (d.job_id == 0) {
+        d = refused(last_error());
+    } else if (!send_document(http, dest->name, d.job_id, title, bytes)) {
+        std::string why = last_error();
+        // A job left without its document would sit in the queue until the server drops it.
+        cupsCancelJob2(http, dest->name, d.job_id, 0);
+        d = refused(why);
+    } else {
+        d.sent = true;
+    }
+    cupsFreeDests(1, dest);
+    return d;
+}
+
+Delivery print_job(int level, const std::string& bytes) {
+    cupsSetPasswordCB2(no_password, nullptr);
+    // The server's name is read first: reading it also sets the port that goes with it.
+    const char* server = cupsServer();
+    http_t* http = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                CONNECT_MSEC, nullptr);
+    if (http == nullptr) {
+        Delivery d;
+        d.reason = "print server not reached";
+        return d;
+    }
+    Delivery d = print_on(http, level, bytes);
+    httpClose(http);
+    return d;
+}
+
+// Long printer names and server texts are cut, and the cut is shown.
+std::string clip(std::string line) {
+    if (line.size() > MESSAGE_CHARS) line = line.substr(0, MESSAGE_CHARS - 3) + "...";
+    return line;
+}
+
+} // namespace
+
+std::string cups_job_title(int level) {
+    return "Vorlantic Quennick dungeon level " + std::to_string(level);
+}
+
+void CupsPrinter::begin_job(int level) {
+    bytes_.clear();
+    level_ = level;
+    open_ = true;
+}
+
+std::string CupsPrinter::finish_job() {
+    if (!open_) return {};
+    open_ = false;
+    // A level stopped before its map was printed has nothing to put on paper.
+    if (bytes_.empty()) return "Nothing to print for dungeon level " + std::to_string(level_);
+    Delivery d = print_job(level_, bytes_);
+    if (d.sent)
+        return clip("Dungeon level " + std::to_string(level_) + " sent to the printer: job " +
+                    std::to_string(d.job_id) + " on " + d.destination);
+    std::string name = FilePrinter::save(level_, bytes_);
+    files_.push_back(name);
+    return clip("Printer output saved to " + name + ": " + d.reason);
+}
+
+} // namespace platform

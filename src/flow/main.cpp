@@ -2,7 +2,7 @@
 #include "flow/driver.hpp"
 #include "platform/console_curses.hpp"
 #include "platform/interrupt.hpp"
-#include "platform/printer_device.hpp"
+#include "platform/printer_cups.hpp"
 #include "platform/program_end.hpp"
 
 #include <clocale>
@@ -11,7 +11,7 @@
 int main() {
     std::setlocale(LC_ALL, "");
     platform::install_stop_handlers();
-    platform::FilePrinter printer;
+    platform::CupsPrinter printer;
     platform::set_printer_device(&printer);
     try {
         auto terminal = platform::open_terminal();

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Where a table file is found: by its bare name in the working directory first.
+// Where a table file is found: by its bare name in the working directory first, then in the
+// program's data folder (the installed one, or the source tree's tables/ for a program run
+// from its build folder).
 #pragma once
 
 #include <string>
@@ -12,5 +14,15 @@ namespace platform {
 std::string find_table(const std::string& name);
 // The places find_table looks, in order, for the message of a missing table.
 std::vector<std::string> table_search_places();
+
+// The data folders searched after the working directory by a program at that path: the
+// source tree's tables/ when the program lies in the build folder, otherwise the installed
+// folder as seen from the program's own folder and then as installed.
+std::vector<std::string> program_table_dirs(const std::string& program_path);
+// Replaces the data folders searched after the working directory (tests keep the shipped
+// tables out of reach with an empty list, or point at them).
+void set_table_dirs(std::vector<std::string> dirs);
+// Back to the program's own data folders.
+void reset_table_dirs();
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/clock.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/random.hpp"
+#include "platform/table_path.hpp"
 #include "printer/printer.hpp"
 
 #include <fstream>
@@ -36,6 +37,8 @@ void Sandbox::SetUp() {
     platform::set_printer_device(&paper);
     platform::set_clock([] { return std::int64_t{1000}; });
     platform::seed_random(1);
+    // Only the tables a test lays out in its scratch directory are found.
+    platform::set_table_dirs({});
     platform::reset_stop();
     flow::reset();
     printer::reset();

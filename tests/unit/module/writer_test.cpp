@@ -1,0 +1,371 @@
+// SPDX-License-Identifier: MIT
+#include "flow/driver.hpp"
+#include "module/module.hpp"
+#include "module_sandbox.hpp"
+#include "platform/program_end.hpp"
+#include "platform/random.hpp"
+#include "platform/table_path.hpp"
+#include "platform/text_file.hpp"
+
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+using module_test::BOTH_SINKS;
+using module_test::ModuleSandbox;
+using module_test::on_disk;
+using module_test::Sink;
+using module_test::sink_name;
+using module_test::split_lines;
+using testing_support::read_file;
+using testing_support::write_file;
+
+class Interior : public ModuleSandbox {
+  protected:
+    void SetUp() override {
+        ModuleSandbox::SetUp();
+        use_tables();
+    }
+
+    // The keys of one level: the character level and, with the printer, the RETURN of the
+    // paper alignment. That key stays pending afterwards, so what an earlier level left is
+    // dropped first.
+    void reply_with(std::string_view reply) {
+        while (screen.keys_left() > 0)
+            screen.read_key();
+        screen.push_keys(reply);
+        if (sink == Sink::printer) screen.push_keys("\r");
+    }
+};
+
+std::string printer_header(const std::string& dungeon_level, const std::string& characters) {
+    return "========================================================\r\n\r\n\r\n"
+           "                          LEVEL " +
+           dungeon_level +
+           "\r\n\r\n\r\n"
+           "                  For characters of level " +
+           characters +
+           " or higher\r\n\r\n\r\n"
+           "The gamemaster should look over this module and find a suitable\r\n"
+           "starting position as an entrance.  Also make any modifications to\r\n"
+           "the dungeon map such as connecting unconnected rooms and\r\n"
+           "passageways.  Possibly having teleports to the different parts\r\n"
+           "or levels.  Something else that can be done is connecting by using\r\n"
+           "a pencil, the underground waterways.  This can make running the\r\n"
+           "dungeon interesting.\r\n\r\n\r\n";
+}
+
+std::string disk_header(const std::string& dungeon_level, const std::string& characters) {
+    return on_disk("========================================================\n\n\n"
+                   "                         LEVEL " +
+                   dungeon_level +
+                   "\n\n\n"
+                   "        For characters of level " +
+                   characters +
+                   " or higher\n\n\n"
+                   "The gamemaster should look over this module and find a suitable\n"
+                   "starting position as an entrance.  Also make any modifications\n"
+                   "to the dungeon map such as connecting unconnected rooms and\n"
+                   "passageways.  Possibly having teleports to the different parts\n"
+                   "or levels.  Something else that can be done is connecting by\n"
+                   "using a pencil, the underground waterways.  This can make running\n"
+                   "the dungeon interesting.\n\n\n");
+}
+
+TEST_F(Interior, MonsterLevelIsAThirdOfTheCharacterLevelAndAtLeastOne) {
+    const std::pair<flow::dos_int, flow::dos_int> cases[] = {
+        {7, 2}, {0, 1}, {-5, 1},  {-32768, 1}, {1, 1},   {5, 1},
+        {6, 2}, {8, 2}, {30, 10}, {45, 15},    {99, 33}, {32767, 10922},
+    };
+    for (const auto& [characters, level] : cases) {
+        SCOPED_TRACE(characters);
+        EXPECT_EQ(mod::monster_level(characters), level);
+    }
+}
+
+TEST_F(Interior, HeaderShowsTheReplyAsEnteredOnEitherOutput) {
+    struct Case {
+        const char* reply;
+        const char* shown;
+        flow::dos_int level;
+    };
+    const Case cases[] = {
+        {"7\r", "7", 2},    {"\r", "0", 1},        {"abc\r", "0", 1},   {"-4\r", "-4", 1},
+        {"45\r", "45", 15}, {"  12th\r", "12", 4}, {"65539\r", "3", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        for (Sink chosen : BOTH_SINKS) {
+            SCOPED_TRACE(sink_name(chosen));
+            choose(chosen);
+            flow::sdunlevel = 3;
+            reply_with(c.reply);
+            mod::interior();
+            EXPECT_EQ(flow::level, c.level);
+            std::string header =
+                chosen == Sink::printer ? printer_header("3", c.shown) : disk_header("3", c.shown);
+            std::string sent = output();
+            EXPECT_EQ(sent.substr(0, header.size()), header);
+            EXPECT_TRUE(sent.substr(header.size()).starts_with("ROAMING MONSTER TABLE:\r\n"));
+        }
+    }
+}
+
+TEST_F(Interior, QuestionIsAskedInYellowAndAnsweredInRed) {
+    choose(Sink::disk);
+    flow::sdunlevel = 3;
+    // The keyboard closes after the first key of the reply, leaving the question on screen.
+    screen.push_keys("7");
+    EXPECT_THROW(mod::interior(), platform::ProgramEnd);
+    EXPECT_EQ(screen.text(5, 5, 15), "Dungeon level-3");
+    EXPECT_EQ(screen.text(5, 6, 63),
+              "What level of characters will be going on this dungeon level?  ");
+    EXPECT_EQ(screen.cell(5, 5).fg, 14);
+    EXPECT_EQ(screen.cell(5, 6).fg, 14);
+    EXPECT_EQ(screen.text(68, 6, 1), "7");
+    EXPECT_EQ(screen.cell(68, 6).fg, 4);
+}
+
+TEST_F(Interior, StatusLineNamesTheModuleFileInRed) {
+    choose(Sink::disk);
+    flow::flname = "DLEV3.MOD";
+    platform::create_text_file("DLEV3.MOD");
+    flow::sdunlevel = 3;
+    screen.push_keys("7\r");
+    mod::interior();
+    EXPECT_EQ(screen.text(25, 15, 32), "Saving module to file  DLEV3.MOD");
+    EXPECT_EQ(screen.cell(25, 15).fg, 14);
+    EXPECT_EQ(screen.cell(48, 15).fg, 4);
+    EXPECT_EQ(screen.cell(56, 15).fg, 4);
+    EXPECT_EQ(screen.row_text(6), std::string(80, ' '));
+    EXPECT_TRUE(paper.current().empty());
+}
+
+TEST_F(Interior, PrinterWaitsForAlignedPaperAndLeavesTheKeyForTheNextQuestion) {
+    choose(Sink::printer);
+    screen.push_keys("7\r");
+    EXPECT_THROW(mod::interior(), platform::ProgramEnd); // no key comes at the wait
+    EXPECT_EQ(screen.text(1, 3, 43), "Please align printer paper and press RETURN");
+    EXPECT_TRUE(paper.current().empty());
+
+    choose(Sink::printer);
+    screen.push_keys("7\r"
+                     "\r"
+                     "x");
+    mod::interior();
+    EXPECT_EQ(flow::level, 2);
+    EXPECT_EQ(screen.text(30, 15, 18), "Printing module...");
+    EXPECT_EQ(screen.keys_left(), 2u);
+    flow::sdunlevel = 2;
+    clear_output();
+    mod::interior();
+    // The RETURN pressed at the wait answered the second question with an empty line.
+    EXPECT_EQ(flow::level, 1);
+    EXPECT_TRUE(output().starts_with(printer_header("2", "0")));
+    EXPECT_EQ(screen.keys_left(), 1u);
+    EXPECT_FALSE(std::filesystem::exists("DLEV2.MOD"));
+}
+
+TEST_F(Interior, EveryRoomRollLandsInItsRow) {
+    using mod::RoomKind;
+    struct Row {
+        int first, last;
+        RoomKind kind;
+    };
+    const Row rows[] = {
+        {1, 4, RoomKind::empty},    {5, 13, RoomKind::monsters}, {14, 20, RoomKind::treasure},
+        {21, 21, RoomKind::stairs}, {22, 24, RoomKind::trap},    {25, 28, RoomKind::contents},
+    };
+    for (const Row& row : rows)
+        for (int roll = row.first; roll <= row.last; ++roll) {
+            SCOPED_TRACE(roll);
+            EXPECT_EQ(mod::room_kind(roll), row.kind);
+        }
+}
+
+TEST_F(Interior, AMapWithoutRoomsGetsHeaderAndRoamingTableOnly) {
+    for (Sink chosen : BOTH_SINKS) {
+        SCOPED_TRACE(sink_name(chosen));
+        choose(chosen);
+        reply_with("7\r");
+        mod::interior();
+        std::string sent = output();
+        EXPECT_EQ(sent.find("Room "), std::string::npos);
+        std::string closing = chosen == Sink::printer ? " \r\n\r\n\r\n" : "\r\n\r\n\r\n";
+        EXPECT_TRUE(sent.ends_with("AD:" + std::to_string(2) + "\r\n" + closing) ||
+                    sent.ends_with("AD:" + std::to_string(3) + "\r\n" + closing) ||
+                    sent.ends_with("AD:" + std::to_string(4) + "\r\n" + closing))
+            << sent;
+    }
+}
+
+TEST_F(Interior, RoomsAreNumberedOneToTheLastRoomOnTheMap) {
+    for (Sink chosen : BOTH_SINKS) {
+        SCOPED_TRACE(sink_name(chosen));
+        choose(chosen);
+        flow::room = 21;
+        reply_with("30\r");
+        mod::interior();
+        std::vector<std::string> lines = split_lines(output());
+        std::vector<std::string> headings;
+        for (std::size_t at = 1; at + 1 < lines.size(); ++at)
+            if (lines[at].starts_with("Room ") && lines[at - 1] == "\r\n" &&
+                lines[at + 1] == "----\r\n")
+                headings.push_back(lines[at]);
+        ASSERT_EQ(headings.size(), 20u);
+        for (std::size_t r = 0; r < headings.size(); ++r)
+            EXPECT_EQ(headings[r], "Room " + std::to_string(r + 1) + "\r\n");
+    }
+}
+
+// What follows a room's heading, by the kind its roll gives.
+std::string kind_marker(mod::RoomKind kind, Sink sink) {
+    switch (kind) {
+    case mod::RoomKind::empty:
+        return "****Empty Room****\r\n\r\n";
+    case mod::RoomKind::monsters:
+        return "Number of monsters in this room: ";
+    case mod::RoomKind::treasure:
+        return "Number of monsters in this room: ";
+    case mod::RoomKind::stairs:
+        return sink == Sink::printer ? "There are stairs in this room leading (to the surface or "
+                                       "\r\nto a level below).\r\n\r\n"
+                                     : "There are stairs in this room leading (to the surface or"
+                                       "\r\nto a level below).\r\n\r\n";
+    case mod::RoomKind::trap:
+        return "There is a trap in this room.\r\n";
+    case mod::RoomKind::contents:
+        return sink == Sink::printer ? "This room contains the following: \r\n"
+                                     : "This room contains the following:\r\n";
+    }
+    return {};
+}
+
+TEST_F(Interior, EachRoomGetsWhatItsRollChooses) {
+    const std::set<std::string> names = {"Guard room", "Store room", "Shrine", "Kitchen",
+                                         "Barracks"};
+    for (Sink chosen : BOTH_SINKS) {
+        SCOPED_TRACE(sink_name(chosen));
+        std::set<mod::RoomKind> kinds;
+        for (std::uint32_t seed = 1; seed <= 120; ++seed) {
+            SCOPED_TRACE(seed);
+            choose(chosen);
+            flow::room = 2;
+            // Character level 7: monster level 2, so the roaming table rolls its table level
+            // and then one entry of three six times before the room's roll.
+            platform::seed_random(seed);
+            platform::roll(2);
+            for (int entry = 0; entry < 6; ++entry)
+                platform::roll(3);
+            mod::RoomKind kind = mod::room_kind(static_cast<int>(platform::roll(28)));
+            kinds.insert(kind);
+            platform::seed_random(seed);
+            reply_with("7\r");
+            mod::interior();
+            std::string sent = output();
+            std::string heading = "\r\nRoom 1\r\n----\r\n";
+            std::size_t at = sent.find(heading);
+            ASSERT_NE(at, std::string::npos);
+            std::string room = sent.substr(at + heading.size());
+            if (kind == mod::RoomKind::empty) {
+                EXPECT_EQ(room, kind_marker(kind, chosen));
+                continue;
+            }
+            std::vector<std::string> lines = split_lines(room);
+            ASSERT_GE(lines.size(), 3u);
+            std::string name = lines[0].substr(0, lines[0].find_first_of("\r\n"));
+            EXPECT_TRUE(names.contains(name)) << lines[0];
+            EXPECT_EQ(lines[1], "\r\n");
+            std::size_t marker = room.find(kind_marker(kind, chosen));
+            ASSERT_NE(marker, std::string::npos);
+            if (kind == mod::RoomKind::stairs) {
+                EXPECT_TRUE(room.ends_with(kind_marker(kind, chosen)));
+            }
+            EXPECT_EQ(room.find("There is also some treasure") != std::string::npos,
+                      kind == mod::RoomKind::treasure);
+        }
+        EXPECT_EQ(kinds.size(), 6u);
+    }
+}
+
+TEST_F(Interior, ModuleIsAppendedAfterTheMapAlreadyInTheFile) {
+    choose(Sink::disk);
+    write_file("DLEV1.MOD", "the map\r\n");
+    screen.push_keys("7\r");
+    mod::interior();
+    EXPECT_TRUE(output().starts_with("the map\r\n" + disk_header("1", "7")));
+}
+
+// The golden module of a fixed seed: 20 rooms, character level 7, the fixture tables. After an
+// intended change, regenerate with VORLANTIC_UPDATE_GOLDEN=1 test_module --gtest_filter='*Golden*'.
+TEST_F(Interior, GoldenModuleAtAFixedSeed) {
+    for (Sink chosen : BOTH_SINKS) {
+        SCOPED_TRACE(sink_name(chosen));
+        choose(chosen);
+        flow::room = 21;
+        platform::seed_random(1);
+        reply_with("7\r");
+        mod::interior();
+        std::filesystem::path golden = module_test::fixtures() / "golden" /
+                                       (chosen == Sink::printer ? "module.prn" : "module.mod");
+        if (std::getenv("VORLANTIC_UPDATE_GOLDEN") != nullptr) write_file(golden, output());
+        EXPECT_EQ(output(), read_file(golden));
+    }
+}
+
+std::string looked_in() {
+    std::string places;
+    for (const std::string& place : platform::table_search_places())
+        places += (places.empty() ? "" : ", ") + place;
+    return "Looked in: " + places + "\n";
+}
+
+using ModuleRun = ModuleSandbox;
+
+TEST_F(ModuleRun, ABadTableEndsTheRunWithItsMessageAndKeepsThePartialModule) {
+    struct Case {
+        const char* what;
+        std::string level1; // the monster table, or "" for none
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing", "", "\n\nFile cannot be opened: level1.tbl\n" + looked_in()},
+        {"empty", "@\r\n", "Table file has no entries: level1.tbl\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("level1.tbl");
+        if (!c.level1.empty()) write_file("level1.tbl", c.level1);
+
+        flow::reset();
+        // Character level 1: the roaming monsters come from level1.tbl.
+        screen.push_keys("56"
+                         "1\r"
+                         "1\r");
+        flow::RunResult disk_run = flow::run_program();
+        EXPECT_EQ(disk_run.status, 1);
+        EXPECT_EQ(disk_run.message, c.message);
+        EXPECT_TRUE(screen.ended());
+        EXPECT_TRUE(
+            read_file("DLEV1.MOD").ends_with(disk_header("1", "1") + "ROAMING MONSTER TABLE:\r\n"));
+
+        flow::reset();
+        platform::MemoryConsole printer_screen;
+        platform::set_console(&printer_screen);
+        printer_screen.push_keys("6"
+                                 "1\r"
+                                 "1\r"
+                                 "\r");
+        flow::RunResult printer_run = flow::run_program();
+        EXPECT_EQ(printer_run.status, 1);
+        EXPECT_TRUE(printer_run.message.starts_with(c.message));
+        ASSERT_EQ(paper.jobs().size(), 1u);
+        EXPECT_TRUE(
+            paper.jobs().back().ends_with(printer_header("1", "1") + "ROAMING MONSTER TABLE:\r\n"));
+        platform::set_console(&screen);
+        paper = platform::MemoryPrinter();
+    }
+}
+
+} // namespace

@@ -4,9 +4,11 @@
 #include "flow/menu.hpp"
 #include "flow/reply.hpp"
 #include "flow/state.hpp"
+#include "flow/title.hpp"
 #include "map/map.hpp"
 #include "module/module.hpp"
 #include "platform/console.hpp"
+#include "platform/graphics.hpp"
 #include "platform/printer_device.hpp"
 #include "platform/program_end.hpp"
 #include "platform/random.hpp"
@@ -35,6 +37,9 @@ void start_up() {
     max_room = 1;
     pron = 0;
     dsk = 0;
+    initialize();
+    if (GraphDriver == EGA || GraphDriver == VGA) title();
+    closegraph();
     textcolor(LIGHTGREEN);
     textbackground(BLACK);
     map::Cleartile();
@@ -85,6 +90,15 @@ void build_level(int n, Progress& progress) {
     room = 1;
 }
 
+// Opening and closing the graphics screen once more leaves the display in text mode with
+// its cursor back; what the open reports does not matter here.
+void reset_display() {
+    closegraph();
+    GraphDriver = DETECT;
+    initgraph(&GraphDriver, &GraphMode, "");
+    closegraph();
+}
+
 std::string list_files(const std::vector<std::string>& files) {
     std::string text;
     for (const std::string& name : files)
@@ -126,6 +140,7 @@ RunResult run_program() {
         ask_levels();
         for (int n = 1; n <= edunlevel; ++n)
             build_level(n, progress);
+        reset_display();
         clrscr();
         result.message = closing_notice(progress);
     } catch (const ProgramEnd& end) {
@@ -133,7 +148,8 @@ RunResult run_program() {
         result.message = end.what();
         if (!delivered.empty()) result.message += delivered + "\n";
     }
-    console().end();
+    // With no terminal the run ended at graphics start-up, before any console was opened.
+    if (has_console()) console().end();
     return result;
 }
 

@@ -29,6 +29,10 @@ Console& console() {
     return *current;
 }
 
+bool has_console() {
+    return current != nullptr;
+}
+
 void clrscr() {
     current->clear();
 }

@@ -38,6 +38,15 @@ enum Colour : int {
     WHITE = 15,
 };
 
+// What the terminal behind a console is and can show; the graphics screen is drawn on it.
+struct Display {
+    bool attached = true;   // false: there is no terminal to draw on
+    int cols = SCREEN_COLS; // its real size, which may be larger than the 80x25 layout
+    int rows = SCREEN_ROWS;
+    int colours = 0;  // colours it shows; 0 is a monochrome terminal
+    bool utf8 = true; // the locale is UTF-8, so braille and box characters show
+};
+
 // A console backend. The core calls the procedures below, which forward to the current one.
 class Console {
   public:
@@ -66,11 +75,24 @@ class Console {
     virtual void wait_ms(int ms) = 0;
     // Restores the terminal for the shell; nothing may be drawn afterwards.
     virtual void end() = 0;
+    // The terminal's real size and abilities.
+    virtual Display display() const { return Display{}; }
+    // Writes one character in a colour on black at any cell of the whole terminal (col and
+    // row from 1), outside the 80x25 layout; the graphics screen draws with it. The cursor and
+    // the colours may move or change.
+    virtual void plot(int col, int row, char32_t ch, int colour) {
+        if (col < 1 || col > cols() || row < 1 || row > rows()) return;
+        move(col, row);
+        set_colours(colour, BLACK);
+        put(ch);
+    }
 };
 
 // Installs the backend the procedures below use (not owned).
 void set_console(Console* console);
 Console& console();
+// False until a console is installed (the program found no terminal).
+bool has_console();
 
 // The console procedures, as the dialogue names them.
 void clrscr();

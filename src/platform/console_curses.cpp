@@ -154,6 +154,31 @@ class CursesConsole : public Console {
         screen_ = nullptr;
     }
 
+    Display display() const override { return Display{true, COLS, LINES, colours_, utf8_}; }
+
+    // The graphics screen covers the whole terminal, so this reaches past the 80x25 shadow;
+    // inside it the shadow is kept true so later text is not skipped as unchanged.
+    void plot(int col, int row, char32_t ch, int colour) override {
+        if (col < 1 || col > COLS || row < 1 || row > LINES) return;
+        int text_col = col_;
+        int text_row = row_;
+        int text_fg = fg_;
+        int text_bg = bg_;
+        col_ = col;
+        row_ = row;
+        fg_ = colour & 15;
+        bg_ = BLACK;
+        if (col <= SCREEN_COLS && row <= SCREEN_ROWS)
+            shadow_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] =
+                Shadow{ch, fg_, bg_};
+        draw_cell(ch);
+        dirty_ = true;
+        col_ = text_col;
+        row_ = text_row;
+        fg_ = text_fg;
+        bg_ = text_bg;
+    }
+
   private:
     struct Shadow {
         char32_t ch = U' ';

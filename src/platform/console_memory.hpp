@@ -60,6 +60,10 @@ class MemoryConsole : public Console {
     void tone_off() override {}
     void wait_ms(int ms) override { waited_ms_ += ms; }
     void end() override { ended_ = true; }
+    // The terminal the memory console stands for: by default a monochrome UTF-8 one of
+    // 80x25, on which the graphics screen finds a Hercules adapter and shows no title.
+    Display display() const override { return display_; }
+    void set_display(const Display& display) { display_ = display; }
 
   private:
     std::array<std::array<Cell, SCREEN_COLS>, SCREEN_ROWS> cells_{};
@@ -74,6 +78,7 @@ class MemoryConsole : public Console {
     long writes_ = 0;
     int waited_ms_ = 0;
     bool ended_ = false;
+    Display display_{};
 };
 
 } // namespace platform

@@ -50,9 +50,8 @@ class CupsPrinterTest : public testing_support::Sandbox {
     // Starts the scheduler and points the device at it; a scheduler that cannot start fails
     // the test in CI and skips it elsewhere.
     bool start_scheduler() {
-        std::string why;
-        if (!scheduler.start(why)) {
-            if (cups_test::in_ci()) ADD_FAILURE() << "no CUPS scheduler: " << why;
+        if (!scheduler.start(no_scheduler)) {
+            if (cups_test::in_ci()) ADD_FAILURE() << "no CUPS scheduler: " << no_scheduler;
             return false;
         }
         use_server(scheduler.server());
@@ -70,13 +69,15 @@ class CupsPrinterTest : public testing_support::Sandbox {
     }
 
     cups_test::PrivateScheduler scheduler;
+    // Why the scheduler could not be started.
+    std::string no_scheduler;
 };
 
 #define START_SCHEDULER_OR_SKIP()                                                                  \
     do {                                                                                           \
         if (!start_scheduler()) {                                                                  \
             if (HasFailure()) return;                                                              \
-            GTEST_SKIP() << "no CUPS scheduler could be started here";                             \
+            GTEST_SKIP() << "no CUPS scheduler could be started: " << no_scheduler;                \
         }                                                                                          \
     } while (0)
 

@@ -40,6 +40,11 @@ Delivery refused(const std::string& why) {
     return d;
 }
 
+// The job's title, as the printer's queue lists it.
+std::string job_title(int level) {
+    return "Vorlantic Quennick dungeon level " + std::to_string(level);
+}
+
 // Sends the document of an open job; true when the server took all of it.
 bool send_document(http_t* http, const char* name, int job_id, const std::string& title,
                    const std::string& bytes) {
@@ -67,7 +72,7 @@ Delivery print_on(http_t* http, int level, const std::string& bytes) {
     }
     Delivery d;
     d.destination = dest->name;
-    std::string title = cups_job_title(level);
+    std::string title = job_title(level);
     d.job_id = cupsCreateJob(http, dest->name, title.c_str(), dest->num_options, dest->options);
     if (d.job_id == 0) {
         d = refused(last_error());
@@ -106,10 +111,6 @@ std::string clip(std::string line) {
 }
 
 } // namespace
-
-std::string cups_job_title(int level) {
-    return "Vorlantic Quennick dungeon level " + std::to_string(level);
-}
 
 void CupsPrinter::begin_job(int level) {
     bytes_.clear();

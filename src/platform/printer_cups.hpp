@@ -27,7 +27,4 @@ class CupsPrinter : public PrinterDevice {
     std::vector<std::string> files_;
 };
 
-// The title of the print job of dungeon level n.
-std::string cups_job_title(int level);
-
 } // namespace platform

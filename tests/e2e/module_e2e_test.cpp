@@ -2,7 +2,6 @@
 // The module of a whole run, end to end: after the map, the header and roaming monsters, one
 // entry for every room the map numbers, in the module file's forms on disk and in the printer's
 // forms on paper.
-#include "dialogue.hpp"
 #include "harness.hpp"
 
 #include <gtest/gtest.h>
@@ -45,12 +44,22 @@ std::vector<int> room_headings(const std::string& module) {
 }
 
 // Runs the program through one level with the character level 7; true when it ended.
-bool run_one_level(Terminal& t, const std::string& menu_keys) {
-    if (!e2e::wait_menu(t)) return false;
+bool run_one_level(Terminal& t, const std::string& menu_keys, bool on_paper) {
+    auto menu_drawn = [&] { return t.shows("5=print to disk"); };
+    if (!t.wait_until([&] { return menu_drawn() || !t.screen_text().empty(); })) return false;
+    // A screen before the menu (the title) ends with a key the menu drops.
+    if (!menu_drawn()) t.send(" ");
+    if (!t.wait_until(menu_drawn)) return false;
     t.send(menu_keys);
     if (!t.wait_for_text("How many levels to this dungeon-")) return false;
     t.send("1" + ENTER);
-    return e2e::finish_levels(t, 1, "7");
+    if (!t.wait_until([&] { return t.row_text(5) == "    Dungeon level-1"; })) return false;
+    t.send("7" + ENTER);
+    if (on_paper) {
+        if (!t.wait_for_text("Please align printer paper and press RETURN")) return false;
+        t.send(ENTER);
+    }
+    return t.wait_exit();
 }
 
 struct Output {
@@ -87,7 +96,8 @@ TEST(ModuleRun, RoomEntriesMatchTheRoomsOnTheMap) {
         e2e::Scratch dir;
         dir.copy_tables();
         Terminal t(Options(dir.path()));
-        ASSERT_TRUE(run_one_level(t, output.menu_keys)) << t.dump();
+        bool on_paper = output.file == std::string("DLEV1.PRN");
+        ASSERT_TRUE(run_one_level(t, output.menu_keys, on_paper)) << t.dump();
         EXPECT_EQ(t.exit_code(), 1) << t.dump();
 
         std::string bytes = dir.read(output.file);
@@ -109,9 +119,8 @@ TEST(ModuleRun, RoomEntriesMatchTheRoomsOnTheMap) {
         std::size_t first_room = module.find("\r\nRoom 1\r\n");
         ASSERT_NE(first_room, std::string::npos);
         std::string roaming = module.substr(0, first_room);
-        const std::regex entry(output.file == std::string("DLEV1.PRN")
-                                   ? "\n     AR:-?[0-9]+  AD:-?[0-9]+\r\n"
-                                   : "\r\n     AR:-?[0-9]+   AD:-?[0-9]+\r\n");
+        const std::regex entry(on_paper ? "\n     AR:-?[0-9]+  AD:-?[0-9]+\r\n"
+                                        : "\r\n     AR:-?[0-9]+   AD:-?[0-9]+\r\n");
         EXPECT_EQ(std::distance(std::sregex_iterator(roaming.begin(), roaming.end(), entry),
                                 std::sregex_iterator()),
                   6)

@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test test-plain test-sanitize fuzz install clean
+.PHONY: all deps configure build run test test-plain test-sanitize fuzz install deb clean
 
 all: build
 
@@ -46,6 +46,10 @@ test-sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package (vorlantic_<version>_<arch>.deb) of the same install under /usr.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 # Runs every libFuzzer program for FUZZ_SECONDS each; what it finds is left in $(FUZZ_BUILD)/found.
 FUZZ_TARGETS = $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))

@@ -15,16 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     long long expected = 0;
     if (at != std::string_view::npos) {
         bool negative = false;
-        if (reply[at] == '+' || reply[at] == '-')
-            negative = reply[at++] == '-';
+        if (reply[at] == '+' || reply[at] == '-') negative = reply[at++] == '-';
         for (; at < reply.size() && reply[at] >= '0' && reply[at] <= '9'; ++at)
             expected = (expected * 10 + (reply[at] - '0')) % 65536;
-        if (negative)
-            expected = (65536 - expected) % 65536;
+        if (negative) expected = (65536 - expected) % 65536;
     }
-    if (expected >= 32768)
-        expected -= 65536;
-    if (value != expected)
-        std::abort();
+    if (expected >= 32768) expected -= 65536;
+    if (value != expected) std::abort();
     return 0;
 }

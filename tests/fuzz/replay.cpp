@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
         std::filesystem::path place(argv[n]);
         if (std::filesystem::is_directory(place)) {
             for (const auto& entry : std::filesystem::directory_iterator(place))
-                if (entry.is_regular_file())
-                    runs += run_file(entry.path());
+                if (entry.is_regular_file()) runs += run_file(entry.path());
         } else {
             runs += run_file(place);
         }

@@ -6,10 +6,6 @@
 
 namespace module_test {
 
-std::filesystem::path fixtures() {
-    return VORLANTIC_FIXTURES;
-}
-
 const char* sink_name(Sink sink) {
     return sink == Sink::printer ? "printer" : "disk";
 }
@@ -38,12 +34,6 @@ std::vector<std::string> split_lines(std::string_view text) {
 void ModuleSandbox::use_fixture(const std::string& fixture, const std::string& as) {
     std::filesystem::copy_file(fixtures() / fixture, dir / as,
                                std::filesystem::copy_options::overwrite_existing);
-}
-
-void ModuleSandbox::use_tables() {
-    for (const auto& entry : std::filesystem::directory_iterator(fixtures() / "tables"))
-        std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 void ModuleSandbox::choose(Sink chosen) {

@@ -13,8 +13,7 @@
 
 namespace module_test {
 
-// The folder of the fixture tables (tests/fixtures).
-std::filesystem::path fixtures();
+using testing_support::fixtures;
 
 enum class Sink { printer, disk };
 const char* sink_name(Sink sink);
@@ -29,8 +28,6 @@ class ModuleSandbox : public testing_support::Sandbox {
   protected:
     // Copies tests/fixtures/<fixture> into the working directory as the table named as.
     void use_fixture(const std::string& fixture, const std::string& as);
-    // Copies the small complete set of tables from tests/fixtures/tables.
-    void use_tables();
     // Sends the output to that sink only; the disk sink gets an empty DLEV1.MOD.
     void choose(Sink sink);
     // Everything the chosen sink received so far, byte for byte.

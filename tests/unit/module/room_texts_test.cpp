@@ -18,7 +18,7 @@ class RoomTexts : public ModuleSandbox {
   protected:
     void SetUp() override {
         ModuleSandbox::SetUp();
-        use_tables();
+        use_fixture_tables();
     }
 };
 

@@ -261,7 +261,7 @@ TEST_F(Reader, AMissingTableEndsTheProgramAndKeepsWhatWasWritten) {
 }
 
 TEST_F(Reader, AMissingContainerTrapTableEndsTheProgramAfterTheTrapLines) {
-    use_tables();
+    use_fixture_tables();
     std::filesystem::remove("contrap.tbl");
     // A seed whose container roll sets a trap.
     std::uint32_t seed = 1;

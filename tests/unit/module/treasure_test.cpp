@@ -21,7 +21,7 @@ class Treasure : public ModuleSandbox {
     // the monsters before the treasure are always four: table level, entry, count, hit points.
     void SetUp() override {
         ModuleSandbox::SetUp();
-        use_tables();
+        use_fixture_tables();
         for (int t = 1; t <= 10; ++t)
             write_file("level" + std::to_string(t) + ".tbl", "Guard\r\n5\r\n1\r\n1\r\n@\r\n");
     }

@@ -25,7 +25,7 @@ class Interior : public ModuleSandbox {
   protected:
     void SetUp() override {
         ModuleSandbox::SetUp();
-        use_tables();
+        use_fixture_tables();
     }
 
     // The keys of one level: the character level and, with the printer, the RETURN of the

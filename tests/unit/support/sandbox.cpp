@@ -2,6 +2,7 @@
 #include "support/sandbox.hpp"
 
 #include "flow/state.hpp"
+#include "map/state.hpp"
 #include "platform/clock.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/random.hpp"
@@ -13,6 +14,10 @@
 #include <unistd.h>
 
 namespace testing_support {
+
+std::filesystem::path fixtures() {
+    return VORLANTIC_FIXTURES;
+}
 
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,7 +46,14 @@ void Sandbox::SetUp() {
     platform::set_table_dirs({});
     platform::reset_stop();
     flow::reset();
+    map::reset();
     printer::reset();
+}
+
+void Sandbox::use_fixture_tables() {
+    for (const auto& entry : std::filesystem::directory_iterator(fixtures() / "tables"))
+        std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 void Sandbox::TearDown() {

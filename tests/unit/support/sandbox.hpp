@@ -12,6 +12,9 @@
 
 namespace testing_support {
 
+// The folder of the test fixtures (tests/fixtures).
+std::filesystem::path fixtures();
+
 // Reads a whole file as bytes ("" when it is missing).
 std::string read_file(const std::filesystem::path& path);
 // Writes bytes to a file, replacing it.
@@ -23,6 +26,10 @@ class Sandbox : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Copies the small complete set of tables of tests/fixtures/tables into the working
+    // directory.
+    void use_fixture_tables();
 
     platform::MemoryConsole screen;
     platform::MemoryPrinter paper;

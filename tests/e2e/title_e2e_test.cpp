@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The title screen as a terminal shows it: the two words in braille, the credit and the prompt,
 // the key that ends it passed on to the menu, and no title where the terminal cannot show one.
-#include "dialogue.hpp"
 #include "harness.hpp"
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@ constexpr int LIGHTMAGENTA = 13;
 constexpr const char* PROMPT = "Press any key to start";
 constexpr const char* CREDIT = "Version ";
 constexpr const char* MENU_LAST_LINE = "5=print to disk";
+constexpr const char* PAPER_PROMPT = "Please align printer paper and press RETURN";
 
 bool is_braille(char32_t ch) {
     return ch > U'\u2800' && ch <= U'\u28FF';
@@ -77,7 +77,12 @@ TEST(Title, ShowsOnAColourTerminalAndSixBuildsWithTheDefaults) {
     EXPECT_EQ(term.colour_at(16, 10), LIGHTMAGENTA) << term.dump();
     EXPECT_EQ(braille_cells(term, 3, LIGHTMAGENTA), 0) << term.dump();
     term.send("1" + std::string(e2e::ENTER));
-    ASSERT_TRUE(e2e::finish_levels(term, 1)) << term.dump();
+    ASSERT_TRUE(term.wait_for_text("What level of characters")) << term.dump();
+    term.send("1" + std::string(e2e::ENTER));
+    ASSERT_TRUE(term.wait_until([&] { return !term.running() || term.shows(PAPER_PROMPT); }))
+        << term.dump();
+    if (term.running()) term.send(e2e::ENTER);
+    ASSERT_TRUE(term.wait_exit()) << term.dump();
     EXPECT_EQ(term.exit_code(), 1);
     EXPECT_TRUE(term.cursor_visible());
     // Printer output: no module file; with no printer reachable the stream is kept in a file.
@@ -140,7 +145,9 @@ TEST(Title, NoTitleWhereTheTerminalCannotShowOne) {
         options.locale = c.locale;
         Terminal term(options);
         // The first thing shown is the menu, with no key sent.
-        ASSERT_TRUE(term.wait_until([&] { return !term.blank(); })) << term.dump();
+        ASSERT_TRUE(term.wait_until([&] {
+            return term.screen_text().find_first_not_of("\n ") != std::string::npos;
+        })) << term.dump();
         EXPECT_FALSE(term.shows(PROMPT)) << term.dump();
         ASSERT_TRUE(term.wait_for_text(MENU_LAST_LINE)) << term.dump();
         EXPECT_FALSE(term.shows(PROMPT));

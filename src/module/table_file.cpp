@@ -35,6 +35,16 @@ std::string looked_in() {
     platform::end_program(message + looked_in());
 }
 
+// Carriage returns are dropped wherever they stand.
+void append_without_cr(std::string& line, const char* begin, const char* end) {
+    while (begin < end) {
+        auto* cr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
+        const char* stop = cr != nullptr ? cr : end;
+        line.append(begin, stop);
+        begin = stop + (cr != nullptr ? 1 : 0);
+    }
+}
+
 bool is_separator(const std::string& line) {
     return !line.empty() && line[0] == SEPARATOR;
 }
@@ -77,23 +87,23 @@ bool TableFile::read_line(std::string& line) {
             ended_ = true;
             return !line.empty();
         }
+        // Every pick reads its table from the start, so the scan looks for the few bytes that
+        // matter with memchr rather than one byte at a time.
         const char* begin = buffer_ + at_;
         const char* end = buffer_ + size_;
-        for (const char* at = begin; at < end; ++at) {
-            if (*at == '\r') {
-                line.append(begin, at);
-                begin = at + 1;
-            } else if (*at == END_OF_FILE) {
-                line.append(begin, at);
-                ended_ = true;
-                return !line.empty();
-            } else if (*at == '\n') {
-                line.append(begin, at + 1);
-                at_ = static_cast<std::size_t>(at + 1 - buffer_);
-                return true;
-            }
+        auto* feed = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+        const char* stop = feed != nullptr ? feed : end;
+        auto* eof = static_cast<const char*>(std::memchr(begin, END_OF_FILE, stop - begin));
+        append_without_cr(line, begin, eof != nullptr ? eof : stop);
+        if (eof != nullptr) {
+            ended_ = true;
+            return !line.empty();
         }
-        line.append(begin, end);
+        if (feed != nullptr) {
+            line.push_back('\n');
+            at_ = static_cast<std::size_t>(feed + 1 - buffer_);
+            return true;
+        }
         at_ = size_;
     }
 }

@@ -77,6 +77,8 @@ std::vector<std::string> environment_for(const Options& options) {
                              "LSAN_OPTIONS", "TSAN_OPTIONS", "MSAN_OPTIONS"}) {
         if (const char* value = std::getenv(name)) vars[name] = value;
     }
+    // No run may reach a real printer: a print server on a socket that cannot exist.
+    vars["CUPS_SERVER"] = "/dev/null/no-print-server";
     vars["TERM"] = options.term;
     vars["LANG"] = options.locale;
     vars["LC_ALL"] = options.locale;
@@ -266,15 +268,23 @@ void Terminal::send(std::string_view keys) {
 
 bool Terminal::wait_until(const std::function<bool()>& done, std::chrono::milliseconds bound) {
     auto deadline = Clock::now() + bound;
+    auto holds = [&] {
+        // The screen stands still while the condition looks at it: output it took in itself
+        // would otherwise never be waited on.
+        asking_ = true;
+        bool result = done();
+        asking_ = false;
+        return result;
+    };
     for (;;) {
         while (remaining_ms(deadline) > 0 && pump(0)) {
         }
-        if (done()) return true;
+        if (holds()) return true;
         if (output_closed_) {
             // The screen can no longer change; only the end of the program may still come.
             while (!reap(false) && remaining_ms(deadline) > 0)
                 std::this_thread::sleep_for(REAP_STEP);
-            return done();
+            return holds();
         }
         int left = remaining_ms(deadline);
         if (left == 0) return false;
@@ -300,10 +310,15 @@ bool Terminal::wait_exit(std::chrono::milliseconds bound) {
     return true;
 }
 
-bool Terminal::running() {
+void Terminal::sync() {
+    if (asking_) return;
     auto deadline = Clock::now() + DRAIN_BOUND;
     while (remaining_ms(deadline) > 0 && pump(0)) {
     }
+}
+
+bool Terminal::running() {
+    sync();
     return !reap(false);
 }
 
@@ -316,87 +331,101 @@ VTermScreenCell cell_of(VTermScreen* screen, int cols, int rows, int col, int ro
     return cell;
 }
 
-} // namespace
-
-char32_t Terminal::char_at(int col, int row) {
-    running();
-    VTermScreenCell cell = cell_of(screen_, cols_, rows_, col, row);
+char32_t char_of(const VTermScreenCell& cell) {
     return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
 }
 
+} // namespace
+
+char32_t Terminal::char_at(int col, int row) {
+    sync();
+    return char_of(cell_of(screen_, cols_, rows_, col, row));
+}
+
 std::string Terminal::text_at(int col, int row, int length) {
+    sync();
     std::string text;
     for (int at = col; at < col + length; ++at)
-        text += utf8(char_at(at, row));
+        text += utf8(char_of(cell_of(screen_, cols_, rows_, at, row)));
     return text;
 }
 
 std::string Terminal::row_text(int row) {
+    sync();
     int last = cols_;
-    while (last >= 1 && char_at(last, row) == U' ')
+    while (last >= 1 && char_of(cell_of(screen_, cols_, rows_, last, row)) == U' ')
         --last;
     return text_at(1, row, last);
 }
 
 std::string Terminal::screen_text() {
+    sync();
     std::string text;
     for (int row = 1; row <= rows_; ++row)
         text += row_text(row) + (row < rows_ ? "\n" : "");
     return text;
 }
 
+bool Terminal::blank() {
+    return screen_text().find_first_not_of('\n') == std::string::npos;
+}
+
 bool Terminal::shows(std::string_view text) {
+    sync();
     for (int row = 1; row <= rows_; ++row)
         if (row_text(row).find(text) != std::string::npos) return true;
     return false;
 }
 
 int Terminal::colour_at(int col, int row) {
-    running();
+    sync();
     VTermScreenCell cell = cell_of(screen_, cols_, rows_, col, row);
     return palette_number(cell.fg, true, cell.attrs.bold != 0);
 }
 
 int Terminal::background_at(int col, int row) {
-    running();
+    sync();
     VTermScreenCell cell = cell_of(screen_, cols_, rows_, col, row);
     return palette_number(cell.bg, false, false);
 }
 
 bool Terminal::bold_at(int col, int row) {
-    running();
+    sync();
     return cell_of(screen_, cols_, rows_, col, row).attrs.bold != 0;
 }
 
 Position Terminal::cursor() {
-    running();
+    sync();
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
     return {pos.col + 1, pos.row + 1};
 }
 
 bool Terminal::cursor_visible() {
-    running();
+    sync();
     return cursor_visible_;
 }
 
 bool Terminal::alt_screen() {
-    running();
+    sync();
     return alt_screen_;
 }
 
 int Terminal::bells() {
-    running();
+    sync();
     return bells_;
 }
 
 std::size_t Terminal::bytes_written() {
-    running();
+    sync();
     return bytes_;
 }
 
 std::string Terminal::dump() {
     running();
+    // One picture of the screen: nothing more is taken in while it is drawn.
+    bool was_asking = asking_;
+    asking_ = true;
     std::ostringstream out;
     out << "screen " << cols_ << "x" << rows_ << ", text and foreground colours (hex):\n";
     for (int row = 1; row <= rows_; ++row) {
@@ -426,6 +455,7 @@ std::string Terminal::dump() {
     else
         out << "exit status " << exit_code_;
     out << "\n";
+    asking_ = was_asking;
     return out.str();
 }
 

@@ -69,7 +69,8 @@ struct Options {
     // The working directory; the test's own when empty.
     std::filesystem::path dir;
     // Variables set (or, with no value, removed) on top of the program's environment, which is
-    // otherwise only PATH, HOME, TERM, LANG, LC_ALL and the sanitizers' options.
+    // otherwise only PATH, HOME, TERM, LANG, LC_ALL, the sanitizers' options and CUPS_SERVER
+    // naming a print server that cannot exist (set it to reach a scheduler of the test's own).
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
     std::filesystem::path program = program_path();
 };
@@ -110,6 +111,8 @@ class Terminal {
     std::string text_at(int col, int row, int length);
     // All rows, trailing blanks dropped, joined with "\n".
     std::string screen_text();
+    // True while no cell shows a character.
+    bool blank();
     char32_t char_at(int col, int row);
     // Foreground and background palette numbers 0..15 of a cell (the terminal's default
     // colours count as 7 and 0); -1 for a colour outside the palette.
@@ -147,6 +150,8 @@ class Terminal {
   private:
     // Reads output for at most timeout_ms; returns false when there was none.
     bool pump(int timeout_ms);
+    // Takes in the output already waiting, except while a wait asks its condition.
+    void sync();
     void feed(const char* bytes, std::size_t length);
     bool reap(bool block);
     int remaining_ms(std::chrono::steady_clock::time_point deadline) const;
@@ -167,6 +172,7 @@ class Terminal {
     int bells_ = 0;
     bool cursor_visible_ = true;
     bool alt_screen_ = false;
+    bool asking_ = false;
 };
 
 // A fresh scratch directory for one test, removed with everything in it afterwards.

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "dialogue.hpp"
+
+namespace e2e {
+namespace {
+
+constexpr int LEVEL_ROW = 5;
+// The menu's lines are drawn last, this one the last of them.
+constexpr const char* MENU_LAST_LINE = "5=print to disk";
+constexpr const char* PASSING_KEY = " ";
+constexpr const char* PAPER_PROMPT = "Please align printer paper and press RETURN";
+
+std::string level_heading(int level) {
+    return "    Dungeon level-" + std::to_string(level);
+}
+
+} // namespace
+
+bool wait_menu(Terminal& term) {
+    auto menu_drawn = [&] { return term.shows(MENU_LAST_LINE); };
+    if (!term.wait_until([&] { return menu_drawn() || !term.blank(); })) return false;
+    // Whatever shows first (the title screen), a key pending ends it and is the menu's first,
+    // so the key sent is one the menu drops.
+    if (!menu_drawn()) term.send(PASSING_KEY);
+    return term.wait_until(menu_drawn);
+}
+
+bool finish_levels(Terminal& term, int levels, const std::string& reply) {
+    bool typed_ahead = false;
+    for (int level = 1; level <= levels; ++level) {
+        std::string heading = level_heading(level);
+        if (!term.wait_until(
+                [&] { return !term.running() || term.row_text(LEVEL_ROW) == heading; }))
+            return false;
+        if (!term.running()) break;
+        // The key that ended the paper wait is still pending and is the reply's first.
+        term.send(typed_ahead ? reply.substr(1) : reply);
+        term.send(ENTER);
+        typed_ahead = false;
+        std::string next = level_heading(level + 1);
+        if (!term.wait_until([&] {
+                return !term.running() || term.shows(PAPER_PROMPT) ||
+                       (level < levels && term.row_text(LEVEL_ROW) == next);
+            }))
+            return false;
+        if (term.running() && term.shows(PAPER_PROMPT)) {
+            // Any key ends the wait; the first of the next reply keeps the next question from
+            // being answered before it shows.
+            term.send(level < levels ? reply.substr(0, 1) : std::string(ENTER));
+            typed_ahead = level < levels;
+        }
+    }
+    return term.wait_exit();
+}
+
+} // namespace e2e

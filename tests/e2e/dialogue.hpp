@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// The program's own dialogue, driven through the harness: the menu and the questions each
+// dungeon level asks, so a test can get past them to what it is about.
+#pragma once
+
+#include "harness.hpp"
+
+#include <string>
+
+namespace e2e {
+
+// True once the whole menu is on the screen. A screen shown before it (the title) is ended
+// with a key the menu drops: no tone, no redraw.
+bool wait_menu(Terminal& term);
+
+// Answers the questions of up to levels dungeon levels, in order, until the program ends: the
+// character level with reply (not empty) and ENTER and, with printer output, the paper
+// alignment. A level that never asks (the program ended first) is not waited for. True when
+// the program has ended.
+bool finish_levels(Terminal& term, int levels, const std::string& reply = "1");
+
+} // namespace e2e

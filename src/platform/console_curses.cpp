@@ -12,6 +12,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+// curses names its backspace key with a macro that would hide the program's own key code.
+constexpr int CURSES_BACKSPACE = KEY_BACKSPACE;
+#undef KEY_BACKSPACE
+
 namespace platform {
 namespace {
 
@@ -53,7 +57,7 @@ class CursesConsole : public Console {
     void clear() override {
         erase();
         for (auto& row : shadow_)
-            row.fill(Shadow{U' ', fg_, bg_});
+            row.fill(Shadow{});
         col_ = 1;
         row_ = 1;
         dirty_ = true;
@@ -180,10 +184,13 @@ class CursesConsole : public Console {
     }
 
   private:
+    // A cell as the terminal shows it. Erasing leaves the terminal's own default colours,
+    // which no colour written matches, so a blank written after a clear is still sent.
+    static constexpr int ERASED = -1;
     struct Shadow {
         char32_t ch = U' ';
-        int fg = LIGHTGRAY;
-        int bg = BLACK;
+        int fg = ERASED;
+        int bg = ERASED;
         bool operator==(const Shadow&) const = default;
     };
 
@@ -228,6 +235,32 @@ class CursesConsole : public Console {
         }
     }
 
+    // Draws the whole screen again from the shadow: when the window was resized, curses kept
+    // only what fitted in it, and the terminal may have lost the rest.
+    void repaint() {
+        int text_col = col_;
+        int text_row = row_;
+        int text_fg = fg_;
+        int text_bg = bg_;
+        erase();
+        for (row_ = 1; row_ <= SCREEN_ROWS && row_ <= LINES; ++row_)
+            for (col_ = 1; col_ <= SCREEN_COLS && col_ <= COLS; ++col_) {
+                const Shadow& cell =
+                    shadow_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(col_ - 1)];
+                if (cell.fg == ERASED) continue;
+                fg_ = cell.fg;
+                bg_ = cell.bg;
+                draw_cell(cell.ch);
+            }
+        col_ = text_col;
+        row_ = text_row;
+        fg_ = text_fg;
+        bg_ = text_bg;
+        clearok(curscr, TRUE);
+        refresh();
+        dirty_ = false;
+    }
+
     // A key from curses turned into the program's code, or -1 when none is waiting.
     int take_key() {
         nodelay(stdscr, TRUE);
@@ -239,17 +272,18 @@ class CursesConsole : public Console {
             switch (ch) {
             case KEY_ENTER:
                 return KEY_RETURN;
-            case KEY_BACKSPACE:
+            case CURSES_BACKSPACE:
                 return KEY_BACKSPACE;
             case KEY_RESIZE:
                 // The screen keeps its 80x25 layout; a smaller window shows what fits.
+                repaint();
                 return -1;
             default:
                 return KEY_OTHER;
             }
         }
         if (ch == '\n' || ch == '\r') return KEY_RETURN;
-        if (ch == 127) return KEY_BACKSPACE;
+        if (ch == 127 || ch == 8) return KEY_BACKSPACE;
         return ch < 0x80 ? static_cast<int>(ch) : KEY_OTHER;
     }
 
@@ -301,6 +335,9 @@ std::unique_ptr<Console> open_terminal() {
     noecho();
     nonl();
     keypad(stdscr, TRUE);
+    // A key typed while the screen is being sent must not cut the update short: the rest
+    // would wait for a change that may never come.
+    typeahead(-1);
     const char* codeset = nl_langinfo(CODESET);
     bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
     return std::make_unique<CursesConsole>(screen, utf8);

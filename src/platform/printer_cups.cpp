@@ -2,12 +2,65 @@
 #include "platform/printer_cups.hpp"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstddef>
 
 namespace platform {
 namespace {
+
+// The CUPS client library is loaded the first time a level is printed, not at start-up: a
+// disk run then neither maps it and its many dependencies nor needs it installed.
+struct CupsLibrary {
+    decltype(&::cupsCancelJob2) cupsCancelJob2;
+    decltype(&::cupsCreateJob) cupsCreateJob;
+    decltype(&::cupsEncryption) cupsEncryption;
+    decltype(&::cupsFinishDocument) cupsFinishDocument;
+    decltype(&::cupsFreeDests) cupsFreeDests;
+    decltype(&::cupsGetNamedDest) cupsGetNamedDest;
+    decltype(&::cupsLastError) cupsLastError;
+    decltype(&::cupsLastErrorString) cupsLastErrorString;
+    decltype(&::cupsServer) cupsServer;
+    decltype(&::cupsSetPasswordCB2) cupsSetPasswordCB2;
+    decltype(&::cupsStartDocument) cupsStartDocument;
+    decltype(&::cupsWriteRequestData) cupsWriteRequestData;
+    decltype(&::httpClose) httpClose;
+    decltype(&::httpConnect2) httpConnect2;
+    decltype(&::ippErrorString) ippErrorString;
+    decltype(&::ippPort) ippPort;
+};
+
+template <typename Function> bool resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// The library, or nullptr when it is not installed.
+const CupsLibrary* cups_library() {
+    static CupsLibrary api;
+    static const bool loaded = [] {
+        void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return false;
+        return resolve(library, "cupsCancelJob2", api.cupsCancelJob2) &&
+               resolve(library, "cupsCreateJob", api.cupsCreateJob) &&
+               resolve(library, "cupsEncryption", api.cupsEncryption) &&
+               resolve(library, "cupsFinishDocument", api.cupsFinishDocument) &&
+               resolve(library, "cupsFreeDests", api.cupsFreeDests) &&
+               resolve(library, "cupsGetNamedDest", api.cupsGetNamedDest) &&
+               resolve(library, "cupsLastError", api.cupsLastError) &&
+               resolve(library, "cupsLastErrorString", api.cupsLastErrorString) &&
+               resolve(library, "cupsServer", api.cupsServer) &&
+               resolve(library, "cupsSetPasswordCB2", api.cupsSetPasswordCB2) &&
+               resolve(library, "cupsStartDocument", api.cupsStartDocument) &&
+               resolve(library, "cupsWriteRequestData", api.cupsWriteRequestData) &&
+               resolve(library, "httpClose", api.httpClose) &&
+               resolve(library, "httpConnect2", api.httpConnect2) &&
+               resolve(library, "ippErrorString", api.ippErrorString) &&
+               resolve(library, "ippPort", api.ippPort);
+    }();
+    return loaded ? &api : nullptr;
+}
 
 // The line goes on row 24 of the 80-column screen; one column is left so it never wraps.
 constexpr std::size_t MESSAGE_CHARS = 79;
@@ -29,9 +82,9 @@ const char* no_password(const char*, http_t*, const char*, const char*, void*) {
     return nullptr;
 }
 
-std::string last_error() {
-    const char* text = cupsLastErrorString();
-    return text != nullptr && *text != '\0' ? text : ippErrorString(cupsLastError());
+std::string last_error(const CupsLibrary& cups) {
+    const char* text = cups.cupsLastErrorString();
+    return text != nullptr && *text != '\0' ? text : cups.ippErrorString(cups.cupsLastError());
 }
 
 Delivery refused(const std::string& why) {
@@ -46,61 +99,69 @@ std::string job_title(int level) {
 }
 
 // Sends the document of an open job; true when the server took all of it.
-bool send_document(http_t* http, const char* name, int job_id, const std::string& title,
-                   const std::string& bytes) {
-    if (cupsStartDocument(http, name, job_id, title.c_str(), CUPS_FORMAT_TEXT, 1) !=
+bool send_document(const CupsLibrary& cups, http_t* http, const char* name, int job_id,
+                   const std::string& title, const std::string& bytes) {
+    if (cups.cupsStartDocument(http, name, job_id, title.c_str(), CUPS_FORMAT_TEXT, 1) !=
         HTTP_STATUS_CONTINUE)
         return false;
     bool ok = true;
     for (std::size_t at = 0; at < bytes.size() && ok; at += WRITE_CHUNK) {
         std::size_t n = std::min(WRITE_CHUNK, bytes.size() - at);
-        ok = cupsWriteRequestData(http, bytes.data() + at, n) == HTTP_STATUS_CONTINUE;
+        ok = cups.cupsWriteRequestData(http, bytes.data() + at, n) == HTTP_STATUS_CONTINUE;
     }
     // Finishing also reads the server's answer, so it is needed after a failed write too.
-    return cupsFinishDocument(http, name) <= IPP_STATUS_OK_CONFLICTING && ok;
+    return cups.cupsFinishDocument(http, name) <= IPP_STATUS_OK_CONFLICTING && ok;
 }
 
 // One job on the default destination, with the destination's own options as lp would use them.
-Delivery print_on(http_t* http, int level, const std::string& bytes) {
-    cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
+Delivery print_on(const CupsLibrary& cups, http_t* http, int level, const std::string& bytes) {
+    cups_dest_t* dest = cups.cupsGetNamedDest(http, nullptr, nullptr);
     if (dest == nullptr) {
         Delivery d;
-        d.reason = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
+        d.reason = cups.cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
                        ? "no default printer"
-                       : "no default printer (" + last_error() + ")";
+                       : "no default printer (" + last_error(cups) + ")";
         return d;
     }
     Delivery d;
     d.destination = dest->name;
     std::string title = job_title(level);
-    d.job_id = cupsCreateJob(http, dest->name, title.c_str(), dest->num_options, dest->options);
+    d.job_id =
+        cups.cupsCreateJob(http, dest->name, title.c_str(), dest->num_options, dest->options);
     if (d.job_id == 0) {
-        d = refused(last_error());
-    } else if (!send_document(http, dest->name, d.job_id, title, bytes)) {
-        std::string why = last_error();
+        d = refused(last_error(cups));
+    } else if (!send_document(cups, http, dest->name, d.job_id, title, bytes)) {
+        std::string why = last_error(cups);
         // A job left without its document would sit in the queue until the server drops it.
-        cupsCancelJob2(http, dest->name, d.job_id, 0);
+        cups.cupsCancelJob2(http, dest->name, d.job_id, 0);
         d = refused(why);
     } else {
         d.sent = true;
     }
-    cupsFreeDests(1, dest);
+    cups.cupsFreeDests(1, dest);
     return d;
 }
 
 Delivery print_job(int level, const std::string& bytes) {
-    cupsSetPasswordCB2(no_password, nullptr);
+    const CupsLibrary* found = cups_library();
+    if (found == nullptr) {
+        Delivery d;
+        d.reason = "the CUPS client library is not installed";
+        return d;
+    }
+    const CupsLibrary& cups = *found;
+    cups.cupsSetPasswordCB2(no_password, nullptr);
     // The server's name is read first: reading it also sets the port that goes with it.
-    const char* server = cupsServer();
-    http_t* http = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                CONNECT_MSEC, nullptr);
+    const char* server = cups.cupsServer();
+    http_t* http = cups.httpConnect2(server, cups.ippPort(), nullptr, AF_UNSPEC,
+                                     cups.cupsEncryption(), 1, CONNECT_MSEC, nullptr);
     if (http == nullptr) {
         Delivery d;
         d.reason = "print server not reached";
         return d;
     }
-    Delivery d = print_on(http, level, bytes);
-    httpClose(http);
+    Delivery d = print_on(cups, http, level, bytes);
+    cups.httpClose(http);
     return d;
 }
 

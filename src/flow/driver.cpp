@@ -28,6 +28,9 @@ constexpr std::size_t LEVELS_REPLY_CHARS = 79;
 struct Progress {
     int levels_built = 0;
     std::vector<std::string> module_files;
+    // Where each printed level went: the next level clears the screen at once, so the
+    // closing notice repeats them.
+    std::vector<std::string> printer_lines;
 };
 
 void start_up() {
@@ -60,8 +63,9 @@ void ask_levels() {
     edunlevel = read_reply(LEVELS_REPLY_CHARS);
 }
 
-void show_printer_result(const std::string& line) {
+void show_printer_result(const std::string& line, Progress& progress) {
     if (line.empty()) return;
+    progress.printer_lines.push_back(line);
     textcolor(YELLOW);
     gotoxy(1, 24);
     cprintf("%s", line.c_str());
@@ -84,7 +88,7 @@ void build_level(int n, Progress& progress) {
     map::print_map();
     seed_from_clock();
     mod::interior();
-    if (pron == 1) show_printer_result(printer_device().finish_job());
+    if (pron == 1) show_printer_result(printer_device().finish_job(), progress);
     ++progress.levels_built;
     ++sdunlevel;
     room = 1;
@@ -117,6 +121,8 @@ std::string closing_notice(const Progress& progress) {
         notice += "1 dungeon level was built.\n";
     else
         notice += std::to_string(progress.levels_built) + " dungeon levels were built.\n";
+    for (const std::string& line : progress.printer_lines)
+        notice += line + "\n";
     if (!files.empty()) notice += "Files written: " + list_files(files) + "\n";
     return notice;
 }

@@ -49,6 +49,10 @@ TEST_F(Driver, PrinterRunMakesNoModuleFileAndSavesThePrinterStream) {
     EXPECT_NE(paper.jobs()[1].find("For characters of level 0 or higher"), std::string::npos);
     EXPECT_TRUE(screen.ended());
     EXPECT_NE(result.message.find("2 dungeon levels were built"), std::string::npos);
+    // Each level's delivery is repeated in the closing notice, where it can be read.
+    EXPECT_NE(result.message.find("Printer output kept in memory\nPrinter output kept in memory\n"),
+              std::string::npos)
+        << result.message;
 }
 
 TEST_F(Driver, DiskRunWritesOneFilePerLevelEmptyingAnOldOne) {

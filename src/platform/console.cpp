@@ -63,16 +63,24 @@ void textmode(int) {
 }
 
 void cprintf(const char* format, ...) {
+    // The map's status line is written for every draw: one pass into a stack buffer serves
+    // every text of the dialogue; only a longer one is formatted a second time.
+    char line[256];
     va_list args;
     va_start(args, format);
     va_list again;
     va_copy(again, args);
-    int length = std::vsnprintf(nullptr, 0, format, args);
+    int length = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     if (length > 0) {
-        std::vector<char> text(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(text.data(), text.size(), format, again);
-        write_text(std::string_view(text.data(), static_cast<std::size_t>(length)));
+        std::vector<char> longer;
+        const char* text = line;
+        if (static_cast<std::size_t>(length) >= sizeof line) {
+            longer.resize(static_cast<std::size_t>(length) + 1);
+            std::vsnprintf(longer.data(), longer.size(), format, again);
+            text = longer.data();
+        }
+        write_text(std::string_view(text, static_cast<std::size_t>(length)));
         current->flush();
     }
     va_end(again);

@@ -18,9 +18,7 @@ TEST_F(Console, FormatsShortAndLongTextsWhole) {
         std::string shown;
         for (int row = 1; row <= 25 && static_cast<int>(shown.size()) < length; ++row)
             shown += screen.row_text(row);
-        // Past the last row the text keeps overwriting that row, as the DOS console would
-        // scroll; only texts that fit are compared whole.
-        if (length <= 80 * 25) EXPECT_EQ(shown.substr(0, static_cast<std::size_t>(length)), text);
+        EXPECT_EQ(shown.substr(0, static_cast<std::size_t>(length)), text);
     }
     platform::gotoxy(30, 15);
     platform::textcolor(platform::YELLOW);

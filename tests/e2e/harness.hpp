@@ -4,12 +4,14 @@
 // shows and reads its cells, then checks the files, the exit status and the terminal left behind.
 //
 //   e2e::Scratch dir;                          // a fresh working directory, removed afterwards
+//   dir.copy_tables();
 //   e2e::Terminal term(dir.path());            // the program at 80x25, xterm-256color, C.UTF-8
-//   ASSERT_TRUE(term.wait_for_text("6=BUILD")) << term.dump();
+//   ASSERT_TRUE(e2e::wait_menu(term)) << term.dump();          // dialogue.hpp: past the title
+//   EXPECT_EQ(term.colour_at(30, 8), 15);                      // the chosen line is white
 //   term.send("56");
 //   ASSERT_TRUE(term.wait_for_text("How many levels")) << term.dump();
 //   term.send("3" + std::string(e2e::ENTER));
-//   ASSERT_TRUE(term.wait_exit()) << term.dump();
+//   ASSERT_TRUE(e2e::finish_levels(term, 3)) << term.dump();   // each level's questions
 //   EXPECT_EQ(term.exit_code(), 1);
 //
 //   e2e::Options options(dir.path());            // anything else: set it, then start

@@ -25,6 +25,8 @@ void install_stop_handlers() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    // Ctrl-\ would otherwise kill the program with the terminal still in its screen modes.
+    sigaction(SIGQUIT, &action, nullptr);
 }
 
 bool stop_requested() {
@@ -33,9 +35,9 @@ bool stop_requested() {
 
 void check_stop() {
     if (stop_signal == 0) return;
-    const char* what = stop_signal == SIGINT   ? "Interrupted"
-                       : stop_signal == SIGHUP ? "Hung up"
-                                               : "Terminated";
+    const char* what = stop_signal == SIGINT || stop_signal == SIGQUIT ? "Interrupted"
+                       : stop_signal == SIGHUP                         ? "Hung up"
+                                                                       : "Terminated";
     end_program(std::string(what) + ": the program stopped. Files already written are kept.\n");
 }
 

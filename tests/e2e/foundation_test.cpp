@@ -465,14 +465,15 @@ TEST_F(E2e, TerminalSmallerThan80x25IsRefusedBeforeAnythingIsDrawn) {
 struct Stop {
     const char* name;
     int signal;
-    bool typed; // Ctrl-C on the keyboard rather than a signal sent
+    const char* typed; // the key typed on the keyboard, or nullptr for a signal sent
     const char* message;
 };
 const Stop STOPS[] = {
-    {"SIGINT", SIGINT, false, "Interrupted"},
-    {"Ctrl-C", SIGINT, true, "Interrupted"},
-    {"SIGTERM", SIGTERM, false, "Terminated"},
-    {"SIGHUP", SIGHUP, false, "Hung up"},
+    {"SIGINT", SIGINT, nullptr, "Interrupted"},
+    {"Ctrl-C", SIGINT, "\x03", "Interrupted"},
+    {"CtrlBackslash", SIGQUIT, "\x1c", "Interrupted"},
+    {"SIGTERM", SIGTERM, nullptr, "Terminated"},
+    {"SIGHUP", SIGHUP, nullptr, "Hung up"},
 };
 void PrintTo(const Stop& stop, std::ostream* out) {
     *out << stop.name;
@@ -504,8 +505,8 @@ TEST_P(Stopped, RestoresTheTerminalSaysSoAndKeepsTheFiles) {
     }
     std::string first = dir.read("DLEV1.MOD");
     std::string second = dir.read("DLEV2.MOD");
-    if (stop.typed)
-        t.send(e2e::CTRL_C);
+    if (stop.typed != nullptr)
+        t.send(stop.typed);
     else
         t.send_signal(stop.signal);
     ASSERT_TRUE(t.wait_exit()) << t.dump();

@@ -19,6 +19,19 @@ void write_text(std::string_view text) {
 
 } // namespace
 
+bool place_cursor(char32_t ch, int& col, int& row) {
+    if (ch == U'\b') {
+        if (col > 1) --col;
+        return false;
+    }
+    // Like the PC's console, writing past the last column goes on at the next row.
+    if (ch == U'\n' || col > SCREEN_COLS) {
+        col = 1;
+        if (row < SCREEN_ROWS) ++row;
+    }
+    return ch != U'\n';
+}
+
 void set_console(Console* c) {
     current = c;
     foreground = LIGHTGRAY;

@@ -88,6 +88,11 @@ class Console {
     }
 };
 
+// How a character moves the cursor of the 80x25 screen: '\n' and '\b' only move it (false);
+// any other character wraps a cursor past the last column to the next row and returns true:
+// it goes at the cursor, which the backend then advances one column.
+bool place_cursor(char32_t ch, int& col, int& row);
+
 // Installs the backend the procedures below use (not owned).
 void set_console(Console* console);
 Console& console();

@@ -76,19 +76,7 @@ class CursesConsole : public Console {
     }
 
     void put(char32_t ch) override {
-        if (ch == U'\n') {
-            col_ = 1;
-            if (row_ < SCREEN_ROWS) ++row_;
-            return;
-        }
-        if (ch == U'\b') {
-            if (col_ > 1) --col_;
-            return;
-        }
-        if (col_ > SCREEN_COLS) {
-            col_ = 1;
-            if (row_ < SCREEN_ROWS) ++row_;
-        }
+        if (!place_cursor(ch, col_, row_)) return;
         Shadow& seen =
             shadow_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(col_ - 1)];
         Shadow wanted{ch, fg_, bg_};

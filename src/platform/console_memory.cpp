@@ -94,20 +94,7 @@ void MemoryConsole::set_colours(int fg, int bg) {
 
 void MemoryConsole::put(char32_t ch) {
     ++writes_;
-    if (ch == U'\n') {
-        col_ = 1;
-        if (row_ < SCREEN_ROWS) ++row_;
-        return;
-    }
-    if (ch == U'\b') {
-        if (col_ > 1) --col_;
-        return;
-    }
-    // Like the DOS console, writing past the last column wraps to the next row.
-    if (col_ > SCREEN_COLS) {
-        col_ = 1;
-        if (row_ < SCREEN_ROWS) ++row_;
-    }
+    if (!place_cursor(ch, col_, row_)) return;
     cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(col_ - 1)] =
         Cell{ch, fg_, bg_};
     ++col_;

@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace mod {
 namespace {
@@ -62,21 +64,30 @@ long long count_separators(const std::string& name) {
 
 TableFile::TableFile(const std::string& name) : name_(name) {
     platform::check_stop();
-    file_ = std::fopen(platform::find_table(name).c_str(), "rb");
-    if (file_ == nullptr) cannot_open(name);
+    // The working directory comes first; only a table missing there is looked for elsewhere.
+    file_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file_ < 0 && errno == ENOENT)
+        file_ = ::open(platform::find_table(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (file_ < 0) cannot_open(name);
 }
 
 TableFile::~TableFile() {
-    std::fclose(file_);
+    ::close(file_);
 }
 
 bool TableFile::fill() {
     at_ = 0;
-    size_ = std::fread(buffer_, 1, sizeof buffer_, file_);
-    if (size_ > 0) return true;
-    if (std::ferror(file_) != 0)
-        platform::end_program("Cannot read " + name_ + ": " + std::strerror(errno) + "\n");
-    return false;
+    size_ = 0;
+    for (;;) {
+        ssize_t got = ::read(file_, buffer_, sizeof buffer_);
+        if (got > 0) {
+            size_ = static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0) return false;
+        if (errno != EINTR)
+            platform::end_program("Cannot read " + name_ + ": " + std::strerror(errno) + "\n");
+    }
 }
 
 bool TableFile::read_line(std::string& line) {

@@ -7,7 +7,6 @@
 #include "flow/state.hpp"
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -33,7 +32,7 @@ class TableFile {
     bool fill();
 
     std::string name_;
-    std::FILE* file_ = nullptr;
+    int file_ = -1;
     bool ended_ = false;
     char buffer_[16384];
     std::size_t at_ = 0;

@@ -6,9 +6,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
+
+// A piece is rarely longer than a map; past this the text goes out before the close.
+constexpr std::size_t FLUSH_AT = 1 << 16;
 
 [[noreturn]] void fail_on(const std::string& name, int error) {
     end_program("Cannot write " + name + ": " + std::strerror(error) + "\n");
@@ -16,46 +21,50 @@ namespace {
 
 } // namespace
 
+// Module files are opened and closed around every piece, so they are plain descriptors
+// rather than streams: nothing but the open, the writes and the close reaches the system.
 void create_text_file(const std::string& name) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr) fail_on(name, errno);
-    if (std::fclose(file) != 0) fail_on(name, errno);
+    int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0) fail_on(name, errno);
+    if (::close(file) != 0) fail_on(name, errno);
 }
 
 TextAppender::TextAppender(const std::string& name) : name_(name) {
-    file_ = std::fopen(name.c_str(), "ab");
-    if (file_ == nullptr) fail();
+    file_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (file_ < 0) fail();
 }
 
 TextAppender::~TextAppender() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ >= 0) ::close(file_);
 }
 
 void TextAppender::write(std::string_view text) {
     check_stop();
     // The one place where the DOS line end is made.
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\n') continue;
-        if (std::fwrite(text.data() + start, 1, at - start, file_) != at - start ||
-            std::fwrite("\r\n", 1, 2, file_) != 2)
-            fail();
-        start = at + 1;
+    for (char ch : text) {
+        if (ch == '\n') pending_.push_back('\r');
+        pending_.push_back(ch);
     }
-    if (std::fwrite(text.data() + start, 1, text.size() - start, file_) != text.size() - start)
-        fail();
+    if (pending_.size() >= FLUSH_AT) send();
+}
+
+void TextAppender::send() {
+    std::size_t at = 0;
+    while (at < pending_.size()) {
+        ssize_t sent = ::write(file_, pending_.data() + at, pending_.size() - at);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent == 0) errno = ENOSPC;
+        if (sent <= 0) fail();
+        at += static_cast<std::size_t>(sent);
+    }
+    pending_.clear();
 }
 
 void TextAppender::close() {
-    std::FILE* file = file_;
-    file_ = nullptr;
-    bool failed = std::ferror(file) != 0;
-    int error = errno;
-    if (std::fclose(file) != 0) {
-        failed = true;
-        error = errno;
-    }
-    if (failed) fail_on(name_, error);
+    send();
+    int file = file_;
+    file_ = -1;
+    if (::close(file) != 0) fail_on(name_, errno);
 }
 
 void TextAppender::fail() const {

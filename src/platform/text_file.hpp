@@ -4,7 +4,6 @@
 // nothing is ever written through a failed open.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -28,10 +27,13 @@ class TextAppender {
     void close();
 
   private:
+    // Writes what the pieces so far hold.
+    void send();
     [[noreturn]] void fail() const;
 
     std::string name_;
-    std::FILE* file_ = nullptr;
+    int file_ = -1;
+    std::string pending_;
 };
 
 // Appends the pieces to the file in one open and close.

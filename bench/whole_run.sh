@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-run figures of the real program: LEVELS large levels with disk output, driven through a
-# pseudo-terminal of 80x25 (util-linux script), measured with GNU time. Prints wall time, CPU
+# pseudo-terminal of 80x25 (bench/pty_run.py), measured with GNU time. Prints wall time, CPU
 # time, peak memory and the bytes the program sent to the terminal (in all and per map).
 #   bench/whole_run.sh [build folder, default build] [levels, default 99]
 set -euo pipefail
@@ -9,7 +9,7 @@ build=$(cd "${1:-$top/build}" && pwd)
 levels=${2:-99}
 program="$build/vorlantic"
 [ -x "$program" ] || { echo "no program at $program: build it first (make build)"; exit 1; }
-command -v /usr/bin/time >/dev/null || "$top/scripts/install-deps" "$top/bench/packages.txt"
+"$top/scripts/install-deps" "$top/bench/packages.txt"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,18 +22,14 @@ cp "$top"/tables/*.tbl . 2>/dev/null || true
     for ((n = 1; n <= levels; n++)); do printf '7\r'; done
 } >keys
 
-export TERM=xterm-256color LC_ALL=C.UTF-8 LANG=C.UTF-8 COLUMNS=80 LINES=25
-/usr/bin/time -v -o time.txt \
-    script -q -e -c "stty cols 80 rows 25; exec '$program'" terminal.out <keys >/dev/null || true
-
-wall=$(sed -n 's/.*Elapsed (wall clock) time.*: //p' time.txt)
-user=$(sed -n 's/.*User time (seconds): //p' time.txt)
-sys=$(sed -n 's/.*System time (seconds): //p' time.txt)
-peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' time.txt)
-bytes=$(stat -c %s terminal.out)
+export TERM=xterm-256color LC_ALL=C.UTF-8 LANG=C.UTF-8
+# GNU time runs inside the terminal, so its figures are the program's own.
+read -r wall bytes < <(python3 "$top/bench/pty_run.py" keys \
+    /usr/bin/time -f '%U %S %M' -o time.txt "$program")
+read -r user sys peak < <(tail -n 1 time.txt)
 files=$(ls DLEV*.MOD 2>/dev/null | wc -l)
 echo "levels built:      $files of $levels (large maps, disk output)"
-echo "wall time:         $wall"
+echo "wall time:         ${wall}s"
 echo "CPU time:          ${user}s user + ${sys}s system"
-echo "peak memory:       ${peak} KB (the program under script and time)"
+echo "peak memory:       ${peak} KB"
 echo "terminal output:   $bytes bytes, $((bytes / (files > 0 ? files : 1))) per map"

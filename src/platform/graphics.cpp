@@ -167,19 +167,19 @@ const char* grapherrormsg(int code) {
     case GR_OK:
         return "No error";
     case GR_NO_INIT_GRAPH:
-        return "(BGI) graphics not installed";
+        return "Graphics screen not open";
     case GR_NOT_DETECTED:
         return "Graphics hardware not detected";
     case GR_FILE_NOT_FOUND:
-        return "Device driver file not found";
+        return "No driver for this display";
     case GR_INVALID_DRIVER:
-        return "Invalid device driver file";
+        return "Display driver not valid";
     case GR_FONT_NOT_FOUND:
-        return "Font file not found";
+        return "Font not found";
     case GR_INVALID_FONT:
-        return "Invalid font file";
+        return "Font not valid";
     case GR_INVALID_FONT_NUM:
-        return "Invalid font number";
+        return "No font of that number";
     default:
         return "Graphics error";
     }

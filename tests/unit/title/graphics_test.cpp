@@ -181,7 +181,7 @@ TEST(GraphicsRegistration, AnUnregisteredDriverIsNotFound) {
     int result = graphresult();
     EXPECT_EQ(result, GR_FILE_NOT_FOUND);
     EXPECT_EQ(driver, GR_FILE_NOT_FOUND);
-    EXPECT_STREQ(grapherrormsg(result), "Device driver file not found");
+    EXPECT_STREQ(grapherrormsg(result), "No driver for this display");
     EXPECT_FALSE(vga.is_open());
     set_graphics(nullptr);
     reset_graphics();

@@ -17,10 +17,10 @@ const GraphicsDriver Herc_driver_far = {"HERC", {HERCMONO}, 1};
 // Pixels per font unit at size 4. The gothic scale lets its words at size 7 span most of the
 // 640-pixel width while the two title words, 80 pixels apart, stay clear of each other; the
 // others are text fonts for a line or a prompt, the small one at about half their height.
-const StrokedFont triplex_font_far = {TRIPLEX_FONT, "TRIP", &triplex_outline, 4, 5};
-const StrokedFont small_font_far = {SMALL_FONT, "LITT", &small_outline, 1, 2};
-const StrokedFont sansserif_font_far = {SANS_SERIF_FONT, "SANS", &sansserif_outline, 4, 5};
-const StrokedFont gothic_font_far = {GOTHIC_FONT, "GOTH", &gothic_outline, 7, 4};
+const StrokedFont triplex_font_far = {TRIPLEX_FONT, "triplex", &triplex_outline, 4, 5};
+const StrokedFont small_font_far = {SMALL_FONT, "small", &small_outline, 1, 2};
+const StrokedFont sansserif_font_far = {SANS_SERIF_FONT, "sans-serif", &sansserif_outline, 4, 5};
+const StrokedFont gothic_font_far = {GOTHIC_FONT, "gothic", &gothic_outline, 7, 4};
 
 namespace {
 

@@ -162,7 +162,7 @@ TEST(GraphicsRegistration, ChecksEachBuiltInPiece) {
     broken_glyphs[40] = GlyphEntry{-5, 5, 0, 9}; // points past the end of the list
     const signed char one_point[] = {0, 0};
     const FontOutline broken = {broken_glyphs, 96, one_point, 1, -12, 9};
-    const StrokedFont damaged = {GOTHIC_FONT, "GOTH", &broken, 1, 1};
+    const StrokedFont damaged = {GOTHIC_FONT, "gothic", &broken, 1, 1};
     EXPECT_EQ(registerfarbgifont(damaged), GR_INVALID_FONT);
     for (const StrokedFont* f :
          {&triplex_font_far, &small_font_far, &sansserif_font_far, &gothic_font_far})

@@ -36,10 +36,10 @@ constexpr int GR_NO_INIT_GRAPH = -1;
 constexpr int GR_NOT_DETECTED = -2;
 constexpr int GR_FILE_NOT_FOUND = -3;
 constexpr int GR_INVALID_DRIVER = -4;
-constexpr int GR_FONT_NOT_FOUND = -8;
-constexpr int GR_ERROR = -11;
-constexpr int GR_INVALID_FONT = -13;
-constexpr int GR_INVALID_FONT_NUM = -14;
+constexpr int GR_FONT_NOT_FOUND = -5;
+constexpr int GR_ERROR = -6;
+constexpr int GR_INVALID_FONT = -7;
+constexpr int GR_INVALID_FONT_NUM = -8;
 
 // Fonts by their number in the text style, and the text directions and justifications.
 constexpr int DEFAULT_FONT = 0;

@@ -249,14 +249,15 @@ class CursesConsole : public Console {
         dirty_ = false;
     }
 
-    // A key from curses turned into the program's code, or -1 when none is waiting.
+    // A key from curses turned into the program's code, or -1 when none is waiting. Keys are
+    // taken byte by byte: the program takes nothing beyond ASCII, and putting characters
+    // together here would let a byte that starts none swallow the keys typed after it.
     int take_key() {
         nodelay(stdscr, TRUE);
-        wint_t ch = 0;
-        int kind = wget_wch(stdscr, &ch);
-        if (kind == ERR) return -1;
+        int ch = wgetch(stdscr);
+        if (ch == ERR) return -1;
         empty_reads_ = 0;
-        if (kind == KEY_CODE_YES) {
+        if (ch >= KEY_MIN) {
             switch (ch) {
             case KEY_ENTER:
                 return KEY_RETURN;
@@ -272,7 +273,7 @@ class CursesConsole : public Console {
         }
         if (ch == '\n' || ch == '\r') return KEY_RETURN;
         if (ch == 127 || ch == 8) return KEY_BACKSPACE;
-        return ch < 0x80 ? static_cast<int>(ch) : KEY_OTHER;
+        return ch < 0x80 ? ch : KEY_OTHER;
     }
 
     void wait_for_input() {

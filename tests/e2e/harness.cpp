@@ -491,10 +491,12 @@ Scratch::Scratch() {
 
 Scratch::~Scratch() {
     std::error_code error;
-    // A test may have taken write permission away; the removal needs it back.
+    // A test may have taken write permission away; the removal needs it back. Links are left
+    // as they are: one may point at a device or a file outside the folder.
     for (auto it = fs::recursive_directory_iterator(path_, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+        if (!it->is_symlink(error))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
     fs::remove_all(path_, error);
 }

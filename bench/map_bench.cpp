@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The cost of building a map of each size with the status line written for every draw (on the
 // in-memory console), and of printing a map to its module file.
+#include "bench_scratch.hpp"
 #include "flow/state.hpp"
 #include "map/map.hpp"
 #include "map/state.hpp"
@@ -18,33 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch working directory with the in-memory console installed.
-class Scratch {
-  public:
-    Scratch() {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "vorlantic-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        dir_ = pattern;
-        fs::current_path(dir_);
-        platform::set_console(&screen);
-        flow::reset();
-        map::reset();
-        map::Cleartile();
-        map::tileinit();
-    }
-    ~Scratch() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    platform::MemoryConsole screen;
-
-  private:
-    fs::path previous_;
-    fs::path dir_;
-};
+using bench_support::Scratch;
 
 void BM_create_map(benchmark::State& state) {
     Scratch scratch;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The cost of one level's module for a large map, and how a pick's cost grows with the size
 // of its table (every pick reads its table afresh from the start).
+#include "bench_scratch.hpp"
 #include "flow/state.hpp"
 #include "module/module.hpp"
 #include "module/table_file.hpp"
@@ -25,37 +26,7 @@ namespace fs = std::filesystem;
 // The largest map holds about 130 rooms.
 constexpr flow::dos_int LARGE_MAP_ROOMS = 130;
 
-// A scratch working directory holding the fixture tables, with the memory backends installed.
-class Scratch {
-  public:
-    Scratch() {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "vorlantic-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        dir_ = pattern;
-        const fs::path tables =
-            fs::path(__FILE__).parent_path() / ".." / "tests" / "fixtures" / "tables";
-        for (const auto& entry : fs::directory_iterator(tables))
-            fs::copy_file(entry.path(), dir_ / entry.path().filename());
-        fs::current_path(dir_);
-        platform::set_console(&screen);
-        platform::set_printer_device(&paper);
-        platform::set_table_dirs({});
-        flow::reset();
-    }
-    ~Scratch() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    platform::MemoryConsole screen;
-    platform::MemoryPrinter paper;
-
-  private:
-    fs::path previous_;
-    fs::path dir_;
-};
+using bench_support::Scratch;
 
 void write_table(const std::string& name, const std::string& text) {
     std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
@@ -64,6 +35,7 @@ void write_table(const std::string& name, const std::string& text) {
 // One level's module on disk or on paper; the argument is the character level.
 void level_module(benchmark::State& state, bool on_paper) {
     Scratch scratch;
+    scratch.use_fixture_tables();
     flow::pron = on_paper ? 1 : 0;
     flow::dsk = on_paper ? 0 : 1;
     flow::flname = on_paper ? "DLEV" : "DLEV1.MOD";

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Ctrl-C, Ctrl-\, SIGTERM and SIGHUP end the program cleanly: the handler only raises a flag, and the
-// program ends at its next key wait, file write or table read, through the normal way out.
+// Ctrl-C, Ctrl-\, SIGTERM and SIGHUP end the program cleanly: the handler only raises a flag, and
+// the program ends at its next key wait, file write or table read, through the normal way out.
 #pragma once
 
 namespace platform {

@@ -173,24 +173,14 @@ std::string clip(std::string line) {
 
 } // namespace
 
-void CupsPrinter::begin_job(int level) {
-    bytes_.clear();
-    level_ = level;
-    open_ = true;
-}
-
-std::string CupsPrinter::finish_job() {
-    if (!open_) return {};
-    open_ = false;
+std::string CupsPrinter::deliver(int level, const std::string& bytes) {
     // A level stopped before its map was printed has nothing to put on paper.
-    if (bytes_.empty()) return "Nothing to print for dungeon level " + std::to_string(level_);
-    Delivery d = print_job(level_, bytes_);
+    if (bytes.empty()) return "Nothing to print for dungeon level " + std::to_string(level);
+    Delivery d = print_job(level, bytes);
     if (d.sent)
-        return clip("Dungeon level " + std::to_string(level_) + " sent to the printer: job " +
+        return clip("Dungeon level " + std::to_string(level) + " sent to the printer: job " +
                     std::to_string(d.job_id) + " on " + d.destination);
-    std::string name = FilePrinter::save(level_, bytes_);
-    files_.push_back(name);
-    return clip("Printer output saved to " + name + ": " + d.reason);
+    return clip("Printer output saved to " + save_to_file(level, bytes) + ": " + d.reason);
 }
 
 } // namespace platform

@@ -44,12 +44,14 @@ void FilePrinter::begin_job(int level) {
 std::string FilePrinter::finish_job() {
     if (!open_) return {};
     open_ = false;
-    std::string name = save(level_, bytes_);
-    files_.push_back(name);
-    return "Printer output saved to " + name;
+    return deliver(level_, bytes_);
 }
 
-std::string FilePrinter::save(int level, const std::string& bytes) {
+std::string FilePrinter::deliver(int level, const std::string& bytes) {
+    return "Printer output saved to " + save_to_file(level, bytes);
+}
+
+std::string FilePrinter::save_to_file(int level, const std::string& bytes) {
     std::string name = "DLEV" + std::to_string(level) + ".PRN";
     std::FILE* file = std::fopen(name.c_str(), "wb");
     if (file == nullptr) end_program("Cannot write " + name + ": " + std::strerror(errno) + "\n");
@@ -60,6 +62,7 @@ std::string FilePrinter::save(int level, const std::string& bytes) {
         error = errno;
     }
     if (!ok) end_program("Cannot write " + name + ": " + std::strerror(error) + "\n");
+    files_.push_back(name);
     return name;
 }
 

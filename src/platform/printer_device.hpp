@@ -46,16 +46,22 @@ class MemoryPrinter : public PrinterDevice {
     bool open_ = false;
 };
 
-// Saves each level's printer stream to DLEV<n>.PRN in the working directory, byte for byte.
+// Keeps each level's printer stream and, when the level is finished, saves it to DLEV<n>.PRN
+// in the working directory, byte for byte. A device that delivers elsewhere overrides deliver
+// and falls back on save_to_file.
 class FilePrinter : public PrinterDevice {
   public:
     void begin_job(int level) override;
     void put(unsigned char byte) override { bytes_.push_back(static_cast<char>(byte)); }
-    std::string finish_job() override;
+    std::string finish_job() final;
     std::vector<std::string> files_written() const override { return files_; }
 
-    // Writes bytes to DLEV<level>.PRN; a failure ends the program. Returns the file's name.
-    static std::string save(int level, const std::string& bytes);
+  protected:
+    // Delivers the bytes of a finished level; returns the line saying where they went.
+    virtual std::string deliver(int level, const std::string& bytes);
+    // Writes bytes to DLEV<level>.PRN and lists the file; a failure ends the program. Returns
+    // the file's name.
+    std::string save_to_file(int level, const std::string& bytes);
 
   private:
     std::string bytes_;

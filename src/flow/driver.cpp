@@ -80,13 +80,13 @@ void build_level(int n, Progress& progress) {
         progress.module_files.push_back(flname);
     }
     if (pron == 1) printer_device().begin_job(n);
-    seed_from_clock();
+    seed_random(level_seed(run_seed, n, Seeding::map));
     map::Cleartile();
     map::tileinit();
     map::create_map();
     max_room = 1;
     map::print_map();
-    seed_from_clock();
+    seed_random(level_seed(run_seed, n, Seeding::module));
     mod::interior();
     if (pron == 1) show_printer_result(printer_device().finish_job(), progress);
     ++progress.levels_built;
@@ -124,6 +124,11 @@ std::string closing_notice(const Progress& progress) {
     for (const std::string& line : progress.printer_lines)
         notice += line + "\n";
     if (!files.empty()) notice += "Files written: " + list_files(files) + "\n";
+    if (progress.levels_built > 0) {
+        std::string seed = std::to_string(run_seed);
+        notice += "Seed " + seed + ": vorlantic --seed " + seed +
+                  " builds this dungeon again from the same answers.\n";
+    }
     return notice;
 }
 
@@ -138,9 +143,10 @@ std::string deliver_open_job() {
 
 } // namespace
 
-RunResult run_program() {
+RunResult run_program(const Options& options) {
     RunResult result;
     Progress progress;
+    run_seed = options.seed ? *options.seed : clock_seed();
     try {
         start_up();
         ask_levels();

@@ -2,6 +2,8 @@
 // The program driver: start-up, the menu, the levels prompt, the level loop and shutdown.
 #pragma once
 
+#include "flow/options.hpp"
+
 #include <string>
 
 namespace flow {
@@ -15,6 +17,6 @@ struct RunResult {
 
 // Runs the program on the installed console and printer device and restores the console on
 // every way out (a normal end, a fatal condition, a signal).
-RunResult run_program();
+RunResult run_program(const Options& options = {});
 
 } // namespace flow

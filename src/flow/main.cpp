@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "flow/driver.hpp"
+#include "flow/options.hpp"
 #include "platform/console_curses.hpp"
 #include "platform/graphics_terminal.hpp"
 #include "platform/interrupt.hpp"
@@ -10,7 +11,28 @@
 #include <cstdio>
 #include <unistd.h>
 
-int main() {
+int main(int argc, char** argv) {
+    flow::CommandLine line =
+        flow::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case flow::CommandLine::Action::help:
+        std::fputs(flow::usage().c_str(), stdout);
+        return 0;
+    case flow::CommandLine::Action::version:
+        std::fputs(flow::version().c_str(), stdout);
+        return 0;
+    case flow::CommandLine::Action::error:
+        std::fprintf(stderr, "vorlantic: %s\n%s", line.error.c_str(), flow::usage().c_str());
+        return 2;
+    case flow::CommandLine::Action::run:
+        break;
+    }
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("vorlantic: needs an interactive terminal of at least 80x25 (standard input and "
+                   "output both a terminal)\n",
+                   stderr);
+        return 1;
+    }
     std::setlocale(LC_ALL, "");
     platform::install_stop_handlers();
     platform::CupsPrinter printer;
@@ -18,12 +40,9 @@ int main() {
     platform::TerminalGraphics graphics;
     platform::set_graphics(&graphics);
     try {
-        // Without a terminal no console is opened: the run's first step, graphics start-up,
-        // finds nothing to draw on and ends it with its own message.
-        std::unique_ptr<platform::Console> terminal;
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) terminal = platform::open_terminal();
+        std::unique_ptr<platform::Console> terminal = platform::open_terminal();
         platform::set_console(terminal.get());
-        flow::RunResult result = flow::run_program();
+        flow::RunResult result = flow::run_program(line.options);
         std::fputs(result.message.c_str(), stdout);
         return result.status;
     } catch (const platform::ProgramEnd& end) {

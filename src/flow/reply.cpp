@@ -24,6 +24,24 @@ dos_int reply_value(std::string_view reply) {
     return static_cast<dos_int>(value);
 }
 
+std::optional<dos_int> reply_level(std::string_view reply) {
+    constexpr long MOST = 32767;
+    std::size_t at = 0;
+    while (at < reply.size() && (reply[at] == ' ' || reply[at] == '\t'))
+        ++at;
+    bool negative = false;
+    if (at < reply.size() && (reply[at] == '+' || reply[at] == '-')) {
+        negative = reply[at] == '-';
+        ++at;
+    }
+    std::size_t first_digit = at;
+    long value = 0;
+    for (; at < reply.size() && reply[at] >= '0' && reply[at] <= '9'; ++at)
+        if (value <= MOST) value = value * 10 + (reply[at] - '0');
+    if (at == first_digit || negative || value < 1 || value > MOST) return std::nullopt;
+    return static_cast<dos_int>(value);
+}
+
 dos_int read_reply(std::size_t max_chars) {
     return reply_value(platform::read_line(max_chars));
 }

@@ -4,6 +4,7 @@
 
 #include "flow/state.hpp"
 
+#include <optional>
 #include <string_view>
 
 namespace flow {
@@ -11,6 +12,10 @@ namespace flow {
 // Leading blanks skipped, an optional sign, digits up to the first other character; no digits
 // give 0. The value keeps the low 16 bits, as a signed number.
 dos_int reply_value(std::string_view reply);
+
+// The level a character-level reply gives: its number when it has digits and lies from 1 to
+// 32767; nothing otherwise (no digits, 0, a negative number, a number too large).
+std::optional<dos_int> reply_level(std::string_view reply);
 
 // Reads one reply line at the cursor (at most max_chars kept) and converts it.
 dos_int read_reply(std::size_t max_chars);

@@ -12,6 +12,7 @@ dos_int level = 0;
 dos_int sdunlevel = 1;
 dos_int edunlevel = 1;
 std::string flname = "DLEV";
+std::uint32_t run_seed = 0;
 int GraphDriver = 0;
 int GraphMode = 0;
 int ErrorCode = 0;
@@ -26,6 +27,7 @@ void reset() {
     sdunlevel = 1;
     edunlevel = 1;
     flname = "DLEV";
+    run_seed = 0;
     GraphDriver = 0;
     GraphMode = 0;
     ErrorCode = 0;

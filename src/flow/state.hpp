@@ -19,9 +19,10 @@ extern dos_int level;      // monster level of the current dungeon level
 extern dos_int sdunlevel;  // number of the dungeon level being built
 extern dos_int edunlevel;  // number of dungeon levels to build
 extern std::string flname; // current module file: "DLEV", or "DLEV<n>.MOD" with disk output
-extern int GraphDriver;    // graphics driver detected at start-up (0 asks for detection)
-extern int GraphMode;      // graphics mode chosen for it
-extern int ErrorCode;      // result of the graphics start-up
+extern std::uint32_t run_seed; // the seed every seeding of the run is mixed from
+extern int GraphDriver;        // graphics driver detected at start-up (0 asks for detection)
+extern int GraphMode;          // graphics mode chosen for it
+extern int ErrorCode;          // result of the graphics start-up
 
 // Restores the start-up values (tests).
 void reset();

@@ -7,6 +7,7 @@
 #include "platform/text_file.hpp"
 #include "printer/printer.hpp"
 
+#include <optional>
 #include <string>
 
 namespace mod {
@@ -27,26 +28,39 @@ constexpr RoomRow ROOM_ROWS[] = {
     {21, RoomKind::stairs}, {22, RoomKind::trap},    {25, RoomKind::contents},
 };
 
+constexpr int QUESTION_COL = 5;
+constexpr int QUESTION_ROW = 6;
+constexpr int REPLY_COL = 68;
+
+// A reply that gives no level from 1 to 32767 is wiped and the question asked again: nothing
+// is written for the level until it has one.
 flow::dos_int ask_character_level() {
     using namespace platform;
     clrscr();
-    gotoxy(5, 5);
+    gotoxy(QUESTION_COL, 5);
     textcolor(YELLOW);
     cprintf("Dungeon level-%d", flow::sdunlevel);
-    gotoxy(5, 6);
+    gotoxy(QUESTION_COL, QUESTION_ROW);
     cprintf("What level of characters will be going on this dungeon level? ");
-    textcolor(RED);
-    gotoxy(68, 6);
-    flow::dos_int character_level = flow::read_reply(REPLY_CHARS);
-    textcolor(YELLOW);
-    return character_level;
+    for (;;) {
+        textcolor(RED);
+        gotoxy(REPLY_COL, QUESTION_ROW);
+        std::string reply = read_line(REPLY_CHARS);
+        std::optional<flow::dos_int> character_level = flow::reply_level(reply);
+        textcolor(YELLOW);
+        if (character_level) return *character_level;
+        gotoxy(REPLY_COL, QUESTION_ROW);
+        cprintf("%s", std::string(reply.size(), ' ').c_str());
+        gotoxy(QUESTION_COL, QUESTION_ROW + 2);
+        cprintf("The level of the characters is a number from 1 to 32767.");
+    }
 }
 
-// The key that ends the wait is left pending: it is the next reply the keyboard gives.
+// The key that ends the wait is taken, so it answers nothing that follows.
 void wait_for_paper() {
     platform::clrscr();
     platform::print_text("\n\nPlease align printer paper and press RETURN\n");
-    platform::wait_key_pending();
+    platform::getch();
 }
 
 void show_status() {

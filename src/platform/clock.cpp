@@ -6,16 +6,18 @@
 namespace platform {
 namespace {
 
-std::function<std::int64_t()> replacement;
+std::function<ClockReading()> replacement;
 
 } // namespace
 
-std::int64_t clock_seconds() {
+ClockReading clock_now() {
     if (replacement) return replacement();
-    return static_cast<std::int64_t>(std::time(nullptr));
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return {static_cast<std::int64_t>(now.tv_sec), static_cast<std::int64_t>(now.tv_nsec)};
 }
 
-void set_clock(std::function<std::int64_t()> clock) {
+void set_clock(std::function<ClockReading()> clock) {
     replacement = std::move(clock);
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The calendar clock that seeds the random generator.
+// The calendar clock a run's seed comes from when none is given.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,14 @@
 
 namespace platform {
 
-// The current calendar time in seconds.
-std::int64_t clock_seconds();
-// Replaces the clock (tests fix the seed with it); an empty function restores the real one.
-void set_clock(std::function<std::int64_t()> clock);
+// Calendar time: seconds and the nanoseconds within the second.
+struct ClockReading {
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+};
+
+ClockReading clock_now();
+// Replaces the clock (tests fix the run's seed with it); an empty function restores the real one.
+void set_clock(std::function<ClockReading()> clock);
 
 } // namespace platform

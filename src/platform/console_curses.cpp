@@ -6,10 +6,12 @@
 #include "platform/program_end.hpp"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <string>
 #include <unistd.h>
 
 // curses names its backspace key with a macro that would hide the program's own key code.
@@ -206,8 +208,12 @@ class CursesConsole : public Console {
         return number;
     }
 
-    // Where the terminal has only 8 colours, the bright ones are shown bold.
-    attr_t attributes() const { return (!sixteen_ && fg_ >= 8) ? A_BOLD : A_NORMAL; }
+    // Where the terminal has only 8 colours, the bright ones are shown bold. A terminal without
+    // colours shows white, the colour of the menu's chosen lines, bold and the rest plain.
+    attr_t attributes() const {
+        if (colours_ == 0) return fg_ == WHITE ? A_BOLD : A_NORMAL;
+        return (!sixteen_ && fg_ >= 8) ? A_BOLD : A_NORMAL;
+    }
 
     void draw_cell(char32_t ch) {
         short colour_pair = pair();
@@ -304,14 +310,48 @@ class CursesConsole : public Console {
     bool dirty_ = false;
 };
 
+// The numeric keypad in its application mode sends ESC O and a letter. Its digits must act
+// as digits and its Enter as Enter on every terminal, whatever its terminfo entry names them.
+void define_keypad_keys() {
+    static constexpr struct {
+        const char* sequence;
+        int key;
+    } KEYPAD[] = {
+        {"\033Op", '0'},  {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'}, {"\033Ot", '4'},
+        {"\033Ou", '5'},  {"\033Ov", '6'}, {"\033Ow", '7'}, {"\033Ox", '8'}, {"\033Oy", '9'},
+        {"\033OM", '\r'}, {"\033Oj", '*'}, {"\033Ok", '+'}, {"\033Ol", ','}, {"\033Om", '-'},
+        {"\033On", '.'},  {"\033Oo", '/'}, {"\033OX", '='},
+    };
+    for (const auto& key : KEYPAD)
+        define_key(key.sequence, key.key);
+}
+
+std::string term_name() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr ? term : "";
+}
+
 } // namespace
 
 std::unique_ptr<Console> open_terminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        end_program("Vorlantic Quennick needs a terminal to run in.\n");
+        end_program("Vorlantic Quennick needs an interactive terminal of at least 80x25.\n");
+    const std::string term = term_name();
+    if (term.empty())
+        end_program("Vorlantic Quennick cannot use this terminal: TERM is not set. Set it to the "
+                    "terminal's type, such as TERM=xterm-256color.\n");
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr)
-        end_program("Vorlantic Quennick cannot use this terminal (TERM is not known).\n");
+        end_program("Vorlantic Quennick cannot use this terminal: TERM=" + term +
+                    " is not known to this system (it has no terminfo entry for it).\n");
+    // A terminal that cannot place the cursor would show a garbled screen.
+    const char* cursor_address = tigetstr("cup");
+    if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        end_program("Vorlantic Quennick cannot use this terminal: TERM=" + term +
+                    " cannot place the cursor. Run it in a terminal such as xterm.\n");
+    }
     int cols = COLS;
     int rows = LINES;
     if (cols < SCREEN_COLS || rows < SCREEN_ROWS) {
@@ -324,6 +364,7 @@ std::unique_ptr<Console> open_terminal() {
     noecho();
     nonl();
     keypad(stdscr, TRUE);
+    define_keypad_keys();
     // A key typed while the screen is being sent must not cut the update short: the rest
     // would wait for a change that may never come.
     typeahead(-1);

@@ -9,14 +9,21 @@ namespace {
 // The portable generator of the C standard's example for rand.
 std::uint32_t next_state = 1;
 
+// A bijection of 32-bit numbers that spreads every input bit over the whole output (the
+// finalizer of MurmurHash3): distinct inputs give distinct outputs.
+std::uint32_t mix32(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x85ebca6bu;
+    x ^= x >> 13;
+    x *= 0xc2b2ae35u;
+    x ^= x >> 16;
+    return x;
+}
+
 } // namespace
 
 void seed_random(std::uint32_t seed) {
-    next_state = seed & 0xFFFFu;
-}
-
-void seed_from_clock() {
-    seed_random(static_cast<std::uint32_t>(clock_seconds()));
+    next_state = seed;
 }
 
 int next_random() {
@@ -26,6 +33,23 @@ int next_random() {
 
 long long roll(long long n) {
     return static_cast<long long>(next_random()) * n / RAND_LIMIT + 1;
+}
+
+// Within a run the seedings count 2, 3, 4, ... from a base of the run's own, and mix32 keeps
+// distinct counts distinct.
+std::uint32_t level_seed(std::uint32_t run_seed, int level, Seeding which) {
+    std::uint32_t count =
+        2u * static_cast<std::uint32_t>(level) + static_cast<std::uint32_t>(which);
+    return mix32(mix32(run_seed) + count);
+}
+
+std::uint32_t clock_seed() {
+    ClockReading now = clock_now();
+    auto seconds = static_cast<std::uint64_t>(now.seconds);
+    auto nanoseconds = static_cast<std::uint32_t>(now.nanoseconds);
+    return mix32(static_cast<std::uint32_t>(seconds) ^
+                 mix32(static_cast<std::uint32_t>(seconds >> 32)) ^
+                 mix32(nanoseconds + 0x9e3779b9u));
 }
 
 } // namespace platform

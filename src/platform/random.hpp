@@ -9,14 +9,21 @@ namespace platform {
 
 constexpr int RAND_LIMIT = 32768;
 
-// Seeds the generator; only the low 16 bits of the seed are taken.
+// Which of a level's two seedings: before its map is built, or before its module is written.
+enum class Seeding : std::uint32_t { map = 0, module = 1 };
+
+// Sets the generator's whole 32-bit state.
 void seed_random(std::uint32_t seed);
-// Seeds the generator from the clock's calendar time in seconds.
-void seed_from_clock();
 // The next value, 0 to 32767.
 int next_random();
 // A roll of 1..n: r * n / 32768 + 1 for the next value r, truncated toward zero (n of 0 or -1
 // gives 1). Wide arithmetic keeps every n exact.
 long long roll(long long n);
+
+// The state one seeding of a level starts from: the run's seed, the level number and the
+// seeding mixed, so that no two seedings of a run start alike and a run's seed rebuilds it.
+std::uint32_t level_seed(std::uint32_t run_seed, int level, Seeding which);
+// A run's seed when none is given: the clock to the nanosecond, mixed into 32 bits.
+std::uint32_t clock_seed();
 
 } // namespace platform

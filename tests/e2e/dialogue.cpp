@@ -26,29 +26,22 @@ bool wait_menu(Terminal& term) {
 }
 
 bool finish_levels(Terminal& term, int levels, const std::string& reply) {
-    bool typed_ahead = false;
     for (int level = 1; level <= levels; ++level) {
         std::string heading = level_heading(level);
         if (!term.wait_until(
                 [&] { return !term.running() || term.row_text(LEVEL_ROW) == heading; }))
             return false;
         if (!term.running()) break;
-        // The key that ended the paper wait is still pending and is the reply's first.
-        term.send(typed_ahead ? reply.substr(1) : reply);
+        term.send(reply);
         term.send(ENTER);
-        typed_ahead = false;
         std::string next = level_heading(level + 1);
         if (!term.wait_until([&] {
                 return !term.running() || term.shows(PAPER_PROMPT) ||
                        (level < levels && term.row_text(LEVEL_ROW) == next);
             }))
             return false;
-        if (term.running() && term.shows(PAPER_PROMPT)) {
-            // Any key ends the wait; the first of the next reply keeps the next question from
-            // being answered before it shows.
-            term.send(level < levels ? reply.substr(0, 1) : std::string(ENTER));
-            typed_ahead = level < levels;
-        }
+        // The key that ends the paper wait is taken; the next question waits for its reply.
+        if (term.running() && term.shows(PAPER_PROMPT)) term.send(ENTER);
     }
     return term.wait_exit();
 }

@@ -23,7 +23,7 @@ using e2e::Terminal;
 constexpr int RUNS = 20;
 constexpr unsigned FIRST_SEED = 1000;
 constexpr int MOST_LEVELS = 3;
-// Enough to empty a reply line, which holds 79 characters at most.
+// Enough to empty a reply line, which holds 80 characters at most.
 constexpr int ERASING_KEYS = 100;
 // A large map on each of three levels, under the sanitizers too.
 constexpr std::chrono::milliseconds RUN_BOUND{60000};
@@ -193,9 +193,10 @@ TEST_P(RandomTyping, NeverCrashesWritesOnlyItsFilesAndReachesTheClosingNotice) {
     type(t, typist.noise(typist.number(50, 300), false, 8, 5000) +
                 std::string(ERASING_KEYS, '\x7f') + reply + typist.line_end());
 
-    // Each question gets a line of noise, a long one at times, and its line end. A line is
-    // typed once the question shows, or the paper wait before it: the key that ends that wait
-    // is the line's first. Once the last question is answered the program reads nothing more.
+    // Each question gets a line of noise, a long one at times, erased, then a level and its
+    // line end: a reply that gives no level is only asked again. A line is typed once the
+    // question shows, or the paper wait before it: the key that ends that wait is the line's
+    // first and is taken. Once the last question is answered the program reads nothing more.
     for (int answered = 0; answered < levels; ++answered) {
         std::string heading = "    Dungeon level-" + std::to_string(answered + 1);
         ASSERT_TRUE(t.wait_until(
@@ -203,8 +204,12 @@ TEST_P(RandomTyping, NeverCrashesWritesOnlyItsFilesAndReachesTheClosingNotice) {
             RUN_BOUND))
             << t.dump();
         ASSERT_TRUE(t.running()) << t.dump();
-        // A letter closes any escape sequence left open, so the line end is taken as one.
-        type(t, typist.noise(typist.number(5, 40), false, 1, 2500) + "z" + typist.line_end());
+        // A letter closes any escape sequence left open, so the erasing keys and the line end
+        // are taken as themselves.
+        std::string level = LEADS[typist.number(0, 2)] + std::to_string(typist.number(1, 40));
+        if (typist.number(0, 1) == 0) level.push_back(static_cast<char>(typist.number('a', 'z')));
+        type(t, typist.noise(typist.number(5, 40), false, 1, 2500) + "z" +
+                    std::string(ERASING_KEYS, '\x7f') + level + typist.line_end());
     }
     // The last level's paper wait.
     if (!disk && levels > 0) {

@@ -60,10 +60,9 @@ bool build_printed_levels(e2e::Terminal& t, int levels) {
     for (int level = 1; level <= levels; ++level) {
         std::string heading = "    Dungeon level-" + std::to_string(level);
         if (!t.wait_until([&] { return t.row_text(5) == heading; })) return false;
-        // From the second level on, the key that ended the paper wait begins the reply.
-        t.send(level == 1 ? "7" + enter : enter);
+        t.send("7" + enter);
         if (!t.wait_for_text("Please align printer paper and press RETURN")) return false;
-        t.send(level < levels ? "7" : enter);
+        t.send(enter);
     }
     return t.wait_exit();
 }

@@ -31,11 +31,12 @@ class Driver : public testing_support::Sandbox {
 const std::string BLANK_STRIP_LINE = std::string(72, ' ') + "\r\n";
 
 TEST_F(Driver, PrinterRunMakesNoModuleFileAndSavesThePrinterStream) {
-    // The RETURN at the paper wait stays pending and answers the second level's question.
+    // The RETURN at the paper wait is taken: the second level has a question of its own.
     screen.push_keys("6"
                      "2\r"
                      "7\r"
                      "\r"
+                     "9\r"
                      "\r");
     flow::RunResult result = flow::run_program();
     EXPECT_EQ(result.status, 1);
@@ -46,7 +47,7 @@ TEST_F(Driver, PrinterRunMakesNoModuleFileAndSavesThePrinterStream) {
     for (const std::string& job : paper.jobs())
         EXPECT_EQ(job.substr(0, BLANK_STRIP_LINE.size()), BLANK_STRIP_LINE);
     EXPECT_NE(paper.jobs()[0].find("For characters of level 7 or higher"), std::string::npos);
-    EXPECT_NE(paper.jobs()[1].find("For characters of level 0 or higher"), std::string::npos);
+    EXPECT_NE(paper.jobs()[1].find("For characters of level 9 or higher"), std::string::npos);
     EXPECT_TRUE(screen.ended());
     EXPECT_NE(result.message.find("2 dungeon levels were built"), std::string::npos);
     // Each level's delivery is repeated in the closing notice, where it can be read.
@@ -149,17 +150,54 @@ TEST_F(Driver, TheKeyboardClosingEndsTheRunCleanly) {
     EXPECT_TRUE(screen.ended());
 }
 
-TEST_F(Driver, BothSeedsOfALevelComeFromTheClock) {
-    std::vector<std::int64_t> asked;
-    platform::set_clock([&] {
-        asked.push_back(70000);
-        return std::int64_t{70000};
-    });
-    screen.push_keys("56"
-                     "2\r" +
-                     character_levels(2));
-    flow::run_program();
-    EXPECT_EQ(asked.size(), 4u);
+// The map part of a module file: everything before the module's header.
+std::string map_of(const std::string& bytes) {
+    return bytes.substr(0, bytes.find("========"));
+}
+
+// Runs three disk levels with the given options and returns the three module files.
+std::vector<std::string> three_levels(const flow::Options& options,
+                                      std::string* message = nullptr) {
+    flow::reset();
+    platform::MemoryConsole fresh;
+    platform::set_console(&fresh);
+    fresh.push_keys("56"
+                    "3\r"
+                    "7\r7\r7\r");
+    flow::RunResult result = flow::run_program(options);
+    if (message != nullptr) *message = result.message;
+    std::vector<std::string> files;
+    for (int n = 1; n <= 3; ++n)
+        files.push_back(read_file("DLEV" + std::to_string(n) + ".MOD"));
+    return files;
+}
+
+TEST_F(Driver, EveryLevelOfARunIsADungeonOfItsOwn) {
+    std::vector<std::string> files = three_levels({});
+    EXPECT_NE(map_of(files[0]), map_of(files[1]));
+    EXPECT_NE(map_of(files[1]), map_of(files[2]));
+    EXPECT_NE(map_of(files[0]), map_of(files[2]));
+}
+
+TEST_F(Driver, TheSameSeedRebuildsTheRunAndTheNoticeNamesIt) {
+    std::string message;
+    std::vector<std::string> first = three_levels({.seed = 4000000000u}, &message);
+    EXPECT_EQ(three_levels({.seed = 4000000000u}), first);
+    EXPECT_NE(three_levels({.seed = 4000000001u}), first);
+    EXPECT_NE(message.find("Seed 4000000000: vorlantic --seed 4000000000 builds this dungeon "
+                           "again from the same answers.\n"),
+              std::string::npos)
+        << message;
+}
+
+// Without --seed the clock gives the run's seed, to the nanosecond.
+TEST_F(Driver, RunsStartedWithinOneSecondDiffer) {
+    platform::set_clock([] { return platform::ClockReading{1767225600, 100}; });
+    std::string message;
+    std::vector<std::string> first = three_levels({}, &message);
+    platform::set_clock([] { return platform::ClockReading{1767225600, 101}; });
+    EXPECT_NE(three_levels({}), first);
+    EXPECT_NE(message.find("Seed "), std::string::npos);
 }
 
 } // namespace

@@ -25,6 +25,34 @@ TEST(reply, VeryLongNumbersKeepTheirLow16Bits) {
     EXPECT_EQ(flow::reply_value("100000000000000000005"), 5);
 }
 
+// A character level must be a number from 1 to 32767; anything else gives none.
+TEST(reply, GivesALevelOnlyFromOneTo32767) {
+    struct Case {
+        const char* reply;
+        int level; // 0: no level
+    };
+    const Case cases[] = {{"7", 7},
+                          {"  12th", 12},
+                          {"+3", 3},
+                          {"1", 1},
+                          {"32767", 32767},
+                          {"", 0},
+                          {"abc", 0},
+                          {"0", 0},
+                          {"-4", 0},
+                          {"- 4", 0},
+                          {"32768", 0},
+                          {"99999", 0},
+                          {"100000000000000000007", 0},
+                          {"x12", 0},
+                          {"\t9", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        std::optional<flow::dos_int> level = flow::reply_level(c.reply);
+        EXPECT_EQ(level.value_or(0), c.level);
+    }
+}
+
 using ReadReply = testing_support::Sandbox;
 
 TEST_F(ReadReply, EchoesAtTheCursorEditsAndDropsWhatIsTooLong) {

@@ -29,11 +29,8 @@ class Interior : public ModuleSandbox {
     }
 
     // The keys of one level: the character level and, with the printer, the RETURN of the
-    // paper alignment. That key stays pending afterwards, so what an earlier level left is
-    // dropped first.
+    // paper alignment.
     void reply_with(std::string_view reply) {
-        while (screen.keys_left() > 0)
-            screen.read_key();
         screen.push_keys(reply);
         if (sink == Sink::printer) screen.push_keys("\r");
     }
@@ -91,8 +88,8 @@ TEST_F(Interior, HeaderShowsTheReplyAsEnteredOnEitherOutput) {
         flow::dos_int level;
     };
     const Case cases[] = {
-        {"7\r", "7", 2},    {"\r", "0", 1},        {"abc\r", "0", 1},   {"-4\r", "-4", 1},
-        {"45\r", "45", 15}, {"  12th\r", "12", 4}, {"65539\r", "3", 1},
+        {"7\r", "7", 2},    {"1\r", "1", 1},       {"+5\r", "5", 1},
+        {"45\r", "45", 15}, {"  12th\r", "12", 4}, {"32767\r", "32767", 10922},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -142,7 +139,36 @@ TEST_F(Interior, StatusLineNamesTheModuleFileInRed) {
     EXPECT_TRUE(paper.current().empty());
 }
 
-TEST_F(Interior, PrinterWaitsForAlignedPaperAndLeavesTheKeyForTheNextQuestion) {
+// A reply that gives no level stays unanswered: it is wiped, the question stays, and nothing
+// is written for the level until a level from 1 to 32767 is given.
+TEST_F(Interior, AReplyWithoutALevelIsAskedAgain) {
+    for (const char* reply : {"\r", "abc\r", "0\r", "-4\r", "99999\r", "32768\r", "  x12\r"}) {
+        SCOPED_TRACE(reply);
+        for (Sink chosen : BOTH_SINKS) {
+            SCOPED_TRACE(sink_name(chosen));
+            choose(chosen);
+            flow::sdunlevel = 2;
+            // The keyboard closes after the reply, with the question asked again on screen.
+            screen.push_keys(reply);
+            EXPECT_THROW(mod::interior(), platform::ProgramEnd);
+            EXPECT_EQ(screen.text(5, 6, 63),
+                      "What level of characters will be going on this dungeon level?  ");
+            EXPECT_EQ(screen.text(68, 6, 13), std::string(13, ' '));
+            EXPECT_EQ(screen.text(5, 8, 56),
+                      "The level of the characters is a number from 1 to 32767.");
+            EXPECT_EQ(output(), "");
+
+            choose(chosen);
+            reply_with(std::string(reply) + "9\r");
+            mod::interior();
+            EXPECT_EQ(flow::level, 3);
+            EXPECT_TRUE(output().starts_with(chosen == Sink::printer ? printer_header("2", "9")
+                                                                     : disk_header("2", "9")));
+        }
+    }
+}
+
+TEST_F(Interior, PrinterWaitsForAlignedPaperAndTakesTheKeyThatEndsIt) {
     choose(Sink::printer);
     screen.push_keys("7\r");
     EXPECT_THROW(mod::interior(), platform::ProgramEnd); // no key comes at the wait
@@ -152,18 +178,19 @@ TEST_F(Interior, PrinterWaitsForAlignedPaperAndLeavesTheKeyForTheNextQuestion) {
     choose(Sink::printer);
     screen.push_keys("7\r"
                      "\r"
+                     "9\r"
                      "x");
     mod::interior();
     EXPECT_EQ(flow::level, 2);
     EXPECT_EQ(screen.text(30, 15, 18), "Printing module...");
-    EXPECT_EQ(screen.keys_left(), 2u);
+    EXPECT_EQ(screen.keys_left(), 3u);
     flow::sdunlevel = 2;
     clear_output();
     mod::interior();
-    // The RETURN pressed at the wait answered the second question with an empty line.
-    EXPECT_EQ(flow::level, 1);
-    EXPECT_TRUE(output().starts_with(printer_header("2", "0")));
-    EXPECT_EQ(screen.keys_left(), 1u);
+    // The next level's question waits for its own answer.
+    EXPECT_EQ(flow::level, 3);
+    EXPECT_TRUE(output().starts_with(printer_header("2", "9")));
+    EXPECT_EQ(screen.keys_left(), 0u);
     EXPECT_FALSE(std::filesystem::exists("DLEV2.MOD"));
 }
 

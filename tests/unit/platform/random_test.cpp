@@ -1,20 +1,53 @@
 // SPDX-License-Identifier: MIT
 #include "platform/random.hpp"
 
+#include "platform/clock.hpp"
+
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(random, FollowsThePortableGeneratorForTheLow16BitsOfTheSeed) {
+TEST(random, FollowsThePortableGeneratorFromItsWhole32BitState) {
     // The generator's first values for seed 1, worked out by hand from
     // next = next * 1103515245 + 12345, value = (next / 65536) % 32768.
     platform::seed_random(1);
     EXPECT_EQ(platform::next_random(), 16838);
     EXPECT_EQ(platform::next_random(), 5758);
     EXPECT_EQ(platform::next_random(), 10113);
-    // Only the low 16 bits of the seed count.
+    // The high bits of the seed count too: (0x10001 * 1103515245 + 12345) / 65536 % 32768.
     platform::seed_random(0x10001);
-    EXPECT_EQ(platform::next_random(), 16838);
+    EXPECT_EQ(platform::next_random(), 4147);
+}
+
+// Every seeding of a run starts from a state of its own, the same again for the same run
+// seed, and another run seed moves every one of them.
+TEST(random, LevelSeedsOfARunNeverRepeatAndFollowTheRunSeed) {
+    for (std::uint32_t run : {0u, 1u, 7u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(run);
+        std::set<std::uint32_t> seen;
+        for (int level = 1; level <= 5000; ++level)
+            for (platform::Seeding which : {platform::Seeding::map, platform::Seeding::module}) {
+                std::uint32_t seed = platform::level_seed(run, level, which);
+                EXPECT_TRUE(seen.insert(seed).second) << level;
+                EXPECT_EQ(platform::level_seed(run, level, which), seed);
+                EXPECT_NE(platform::level_seed(run + 1, level, which), seed);
+            }
+    }
+}
+
+// A run's seed without --seed comes from the clock to the nanosecond: two runs within the
+// same second get different seeds.
+TEST(random, ClockSeedChangesWithinTheSecond) {
+    std::set<std::uint32_t> seen;
+    for (std::int64_t ns : {0, 1, 2, 1000, 999999999}) {
+        platform::set_clock([ns] { return platform::ClockReading{1767225600, ns}; });
+        EXPECT_TRUE(seen.insert(platform::clock_seed()).second) << ns;
+    }
+    platform::set_clock([] { return platform::ClockReading{1767225601, 0}; });
+    EXPECT_TRUE(seen.insert(platform::clock_seed()).second);
+    platform::set_clock({});
 }
 
 TEST(random, RollsFollowTheTruncatedProduct) {

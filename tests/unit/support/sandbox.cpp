@@ -40,7 +40,7 @@ void Sandbox::SetUp() {
     std::filesystem::current_path(dir);
     platform::set_console(&screen);
     platform::set_printer_device(&paper);
-    platform::set_clock([] { return std::int64_t{1000}; });
+    platform::set_clock([] { return platform::ClockReading{1000, 0}; });
     platform::seed_random(1);
     // Only the tables a test lays out in its scratch directory are found.
     platform::set_table_dirs({});

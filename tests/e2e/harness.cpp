@@ -94,6 +94,31 @@ std::vector<std::string> environment_for(const Options& options) {
     return out;
 }
 
+// The program's path, folder, arguments and environment, made before a fork: after it only exec
+// may follow.
+struct Launch {
+    explicit Launch(const Options& options)
+        : program(options.program.string()), dir(options.dir.string()),
+          env(environment_for(options)), args(options.args) {
+        argv.push_back(program.data());
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        for (std::string& var : env)
+            envp.push_back(var.data());
+        envp.push_back(nullptr);
+    }
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
+
+    std::string program;
+    std::string dir;
+    std::vector<std::string> env;
+    std::vector<std::string> args;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+};
+
 [[noreturn]] void child_fail(const char* what) {
     const char* reason = std::strerror(errno);
     for (const char* piece : {"e2e harness: ", what, ": ", reason, "\r\n"})
@@ -160,15 +185,7 @@ Terminal::Terminal(Options options) : cols_(options.cols), rows_(options.rows) {
     vterm_screen_set_callbacks(screen_, &SCREEN_EVENTS, this);
     vterm_screen_reset(screen_, 1);
 
-    // Everything the child needs is made before the fork: after it only exec may follow.
-    std::string program = options.program.string();
-    std::string dir = options.dir.string();
-    std::vector<std::string> env = environment_for(options);
-    std::vector<char*> envp;
-    for (std::string& var : env)
-        envp.push_back(var.data());
-    envp.push_back(nullptr);
-    char* argv[] = {program.data(), nullptr};
+    Launch launch(options);
 
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows_);
@@ -176,7 +193,7 @@ Terminal::Terminal(Options options) : cols_(options.cols), rows_(options.rows) {
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
     if (pid_ == 0) {
-        if (!dir.empty() && chdir(dir.c_str()) != 0) child_fail("chdir");
+        if (!launch.dir.empty() && chdir(launch.dir.c_str()) != 0) child_fail("chdir");
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -184,8 +201,8 @@ Terminal::Terminal(Options options) : cols_(options.cols), rows_(options.rows) {
             signal(sig, SIG_DFL);
         // The masters of other runs in this process must not stay open in this one.
         close_range(3, ~0U, 0);
-        execve(program.c_str(), argv, envp.data());
-        child_fail(program.c_str());
+        execve(launch.program.c_str(), launch.argv.data(), launch.envp.data());
+        child_fail(launch.program.c_str());
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -532,6 +549,60 @@ void Scratch::copy_tables() const {
             fs::copy_file(entry.path(), path_ / entry.path().filename(),
                           fs::copy_options::overwrite_existing);
     }
+}
+
+Captured run_without_terminal(const Options& options, Input input) {
+    Launch launch(options);
+
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    int master = -1, slave = -1;
+    if (input == Input::terminal && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (pid == 0) {
+        if (!launch.dir.empty() && chdir(launch.dir.c_str()) != 0) child_fail("chdir");
+        int in = input == Input::terminal ? slave : open("/dev/null", O_RDONLY);
+        if (in < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out[1], STDOUT_FILENO) < 0 ||
+            dup2(err[1], STDERR_FILENO) < 0)
+            child_fail("dup2");
+        close_range(3, ~0U, 0);
+        execve(launch.program.c_str(), launch.argv.data(), launch.envp.data());
+        child_fail(launch.program.c_str());
+    }
+    close(out[1]);
+    close(err[1]);
+    if (slave >= 0) close(slave);
+    Captured captured;
+    pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* texts[2] = {&captured.out, &captured.err};
+    auto deadline = Clock::now() + WAIT_BOUND;
+    int open_streams = 2;
+    while (open_streams > 0 && Clock::now() < deadline) {
+        if (poll(streams, 2, 100) <= 0) continue;
+        for (int n = 0; n < 2; ++n) {
+            if (streams[n].fd < 0 || streams[n].revents == 0) continue;
+            char buffer[4096];
+            ssize_t got = read(streams[n].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                texts[n]->append(buffer, static_cast<std::size_t>(got));
+            } else {
+                close(streams[n].fd);
+                streams[n].fd = -1;
+                --open_streams;
+            }
+        }
+    }
+    if (open_streams > 0) kill(pid, SIGKILL);
+    for (pollfd& stream : streams)
+        if (stream.fd >= 0) close(stream.fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (master >= 0) close(master);
+    if (WIFEXITED(status)) captured.exit_code = WEXITSTATUS(status);
+    return captured;
 }
 
 } // namespace e2e

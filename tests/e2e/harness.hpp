@@ -75,7 +75,25 @@ struct Options {
     // naming a print server that cannot exist (set it to reach a scheduler of the test's own).
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
     std::filesystem::path program = program_path();
+    // The command line after the program's name.
+    std::vector<std::string> args;
 };
+
+// What a run without a terminal left: its exit status (-1 if a signal killed it) and what it
+// wrote to standard output and standard error.
+struct Captured {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Where the standard input of a run without a terminal comes from: /dev/null, or a terminal
+// of its own (so only its output is no terminal, as in "vorlantic | tee log").
+enum class Input { null_device, terminal };
+
+// Runs the program with its standard output and error to pipes, in the environment Options
+// gives, and waits (at most WAIT_BOUND) for its end.
+Captured run_without_terminal(const Options& options, Input input = Input::null_device);
 
 struct Position {
     int col = 0;

@@ -7,14 +7,17 @@
 #include "flow/title.hpp"
 #include "map/map.hpp"
 #include "module/module.hpp"
+#include "module/table_file.hpp"
 #include "platform/console.hpp"
 #include "platform/graphics.hpp"
+#include "platform/interrupt.hpp"
 #include "platform/printer_device.hpp"
 #include "platform/program_end.hpp"
 #include "platform/random.hpp"
 #include "platform/text_file.hpp"
 #include "printer/printer.hpp"
 
+#include <new>
 #include <vector>
 
 namespace flow {
@@ -72,6 +75,8 @@ void show_printer_result(const std::string& line, Progress& progress) {
 }
 
 void build_level(int n, Progress& progress) {
+    // A stop that came while the last level was delivered begins no other.
+    check_stop();
     room = 1;
     flname = "DLEV";
     if (dsk == 1) {
@@ -110,10 +115,15 @@ std::string list_files(const std::vector<std::string>& files) {
     return text;
 }
 
-std::string closing_notice(const Progress& progress) {
+std::vector<std::string> written_files(const Progress& progress) {
     std::vector<std::string> files = progress.module_files;
     for (const std::string& name : printer_device().files_written())
         files.push_back(name);
+    return files;
+}
+
+std::string closing_notice(const Progress& progress) {
+    std::vector<std::string> files = written_files(progress);
     std::string notice = "Vorlantic Quennick is done: ";
     if (progress.levels_built == 0)
         notice += "no dungeon level was built.\n";
@@ -138,7 +148,30 @@ std::string deliver_open_job() {
         return printer_device().finish_job();
     } catch (const ProgramEnd& end) {
         return end.what();
+    } catch (const std::exception& error) {
+        return error.what();
     }
+}
+
+// The message of a way out that is not the program's own.
+std::string unexpected(const std::exception* error) {
+    if (dynamic_cast<const std::bad_alloc*>(error) != nullptr)
+        return "Out of memory: the program stopped. Files already written are kept.\n";
+    std::string what = error != nullptr ? error->what() : "unknown";
+    return "Unexpected error (" + what +
+           "): the program stopped. Files already written are "
+           "kept.\n";
+}
+
+// Every way out that is not the closing notice: its message, the job delivered, the files.
+std::string stop_notice(std::string message, const Progress& progress) {
+    for (const std::string& line : progress.printer_lines)
+        message += line + "\n";
+    std::string delivered = deliver_open_job();
+    if (!delivered.empty()) message += delivered + "\n";
+    std::vector<std::string> files = written_files(progress);
+    if (!files.empty()) message += "Files written: " + list_files(files) + "\n";
+    return message;
 }
 
 } // namespace
@@ -150,15 +183,18 @@ RunResult run_program(const Options& options) {
     try {
         start_up();
         ask_levels();
+        if (edunlevel >= 1) mod::check_tables();
         for (int n = 1; n <= edunlevel; ++n)
             build_level(n, progress);
         reset_display();
         clrscr();
         result.message = closing_notice(progress);
     } catch (const ProgramEnd& end) {
-        std::string delivered = deliver_open_job();
-        result.message = end.what();
-        if (!delivered.empty()) result.message += delivered + "\n";
+        result.message = stop_notice(end.what(), progress);
+    } catch (const std::exception& error) {
+        result.message = stop_notice(unexpected(&error), progress);
+    } catch (...) {
+        result.message = stop_notice(unexpected(nullptr), progress);
     }
     // With no terminal the run ended at graphics start-up, before any console was opened.
     if (has_console()) console().end();

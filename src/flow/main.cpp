@@ -2,6 +2,7 @@
 #include "flow/driver.hpp"
 #include "flow/options.hpp"
 #include "platform/console_curses.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/graphics_terminal.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/printer_cups.hpp"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     platform::TerminalGraphics graphics;
     platform::set_graphics(&graphics);
     try {
+        if (!platform::lock_working_folder())
+            platform::end_program("Another Vorlantic Quennick run is writing its levels in this "
+                                  "folder. Let it finish, or start this one in another folder.\n");
         std::unique_ptr<platform::Console> terminal = platform::open_terminal();
         platform::set_console(terminal.get());
         flow::RunResult result = flow::run_program(line.options);
@@ -47,6 +51,9 @@ int main(int argc, char** argv) {
         return result.status;
     } catch (const platform::ProgramEnd& end) {
         std::fputs(end.what(), stdout);
+        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stdout, "Unexpected error (%s): the program stopped.\n", error.what());
         return 1;
     }
 }

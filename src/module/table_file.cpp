@@ -3,6 +3,7 @@
 
 #include "flow/reply.hpp"
 #include "module/output.hpp"
+#include "platform/file_io.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/program_end.hpp"
 #include "platform/random.hpp"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mod {
@@ -22,6 +24,26 @@ constexpr char END_MARKER = '@';
 constexpr char SEPARATOR = '*';
 constexpr char END_OF_FILE = 26;
 constexpr long long MONSTER_LINES = 4;
+// Lines are read whole, of any length a real table could have; a line past this is no table's.
+constexpr std::size_t MOST_LINE = std::size_t{4} << 20;
+
+enum class Family { line, block, monster };
+struct TableKind {
+    const char* name;
+    Family family;
+};
+constexpr TableKind TABLES[] = {
+    {"level1.tbl", Family::monster}, {"level2.tbl", Family::monster},
+    {"level3.tbl", Family::monster}, {"level4.tbl", Family::monster},
+    {"level5.tbl", Family::monster}, {"level6.tbl", Family::monster},
+    {"level7.tbl", Family::monster}, {"level8.tbl", Family::monster},
+    {"level9.tbl", Family::monster}, {"level10.tbl", Family::monster},
+    {"magic1.tbl", Family::line},    {"magic2.tbl", Family::line},
+    {"magic3.tbl", Family::line},    {"magic4.tbl", Family::line},
+    {"containr.tbl", Family::block}, {"contrap.tbl", Family::block},
+    {"trap.tbl", Family::block},     {"rmname.tbl", Family::line},
+    {"descrpt.tbl", Family::block},  {"contents.tbl", Family::line},
+};
 
 std::string looked_in() {
     std::string places;
@@ -47,6 +69,10 @@ void append_without_cr(std::string& line, const char* begin, const char* end) {
     }
 }
 
+[[noreturn]] void not_regular(const std::string& name) {
+    platform::end_program("Not a regular file: " + name + "\n");
+}
+
 bool is_separator(const std::string& line) {
     return !line.empty() && line[0] == SEPARATOR;
 }
@@ -65,9 +91,11 @@ long long count_separators(const std::string& name) {
 TableFile::TableFile(const std::string& name) : name_(name) {
     platform::check_stop();
     // The working directory comes first; only a table missing there is looked for elsewhere.
-    file_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // No open or read may wait: a table that is a FIFO or a terminal is refused, not waited on.
+    constexpr int FLAGS = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    file_ = platform::open_file(name, FLAGS);
     if (file_ < 0 && errno == ENOENT)
-        file_ = ::open(platform::find_table(name).c_str(), O_RDONLY | O_CLOEXEC);
+        file_ = platform::open_file(platform::find_table(name), FLAGS);
     if (file_ < 0) cannot_open(name);
 }
 
@@ -78,16 +106,15 @@ TableFile::~TableFile() {
 bool TableFile::fill() {
     at_ = 0;
     size_ = 0;
-    for (;;) {
-        ssize_t got = ::read(file_, buffer_, sizeof buffer_);
-        if (got > 0) {
-            size_ = static_cast<std::size_t>(got);
-            return true;
-        }
-        if (got == 0) return false;
-        if (errno != EINTR)
-            platform::end_program("Cannot read " + name_ + ": " + std::strerror(errno) + "\n");
+    ssize_t got = platform::read_file(file_, buffer_, sizeof buffer_);
+    if (got > 0) {
+        size_ = static_cast<std::size_t>(got);
+        return true;
     }
+    if (got == 0) return false;
+    // Only a file that is no regular file has nothing to give yet.
+    if (errno == EAGAIN) not_regular(name_);
+    platform::end_program("Cannot read " + name_ + ": " + std::strerror(errno) + "\n");
 }
 
 bool TableFile::read_line(std::string& line) {
@@ -106,6 +133,8 @@ bool TableFile::read_line(std::string& line) {
         const char* stop = feed != nullptr ? feed : end;
         auto* eof = static_cast<const char*>(std::memchr(begin, END_OF_FILE, stop - begin));
         append_without_cr(line, begin, eof != nullptr ? eof : stop);
+        if (line.size() > MOST_LINE)
+            platform::end_program("Table line too long in " + name_ + "\n");
         if (eof != nullptr) {
             ended_ = true;
             return !line.empty();
@@ -145,6 +174,35 @@ long long count_lines(const std::string& name) {
 
 void no_entries(const std::string& name) {
     platform::end_program("Table file has no entries: " + name + "\n");
+}
+
+// Every table is found, a regular file, readable, and holds an entry of its family, before a
+// level is begun: a run that cannot be furnished writes no module file.
+void check_tables() {
+    for (const TableKind& kind : TABLES) {
+        struct stat status {};
+        int found = ::stat(kind.name, &status);
+        if (found != 0 && errno == ENOENT)
+            found = ::stat(platform::find_table(kind.name).c_str(), &status);
+        if (found != 0 && errno == ENOENT) cannot_open(kind.name);
+        if (found != 0)
+            platform::end_program(std::string("Cannot read ") + kind.name + ": " +
+                                  std::strerror(errno) + "\n");
+        if (!S_ISREG(status.st_mode)) not_regular(kind.name);
+        long long entries = 0;
+        switch (kind.family) {
+        case Family::line:
+            entries = count_lines(kind.name);
+            break;
+        case Family::block:
+            entries = count_separators(kind.name) - 1;
+            break;
+        case Family::monster:
+            entries = count_lines(kind.name) / MONSTER_LINES;
+            break;
+        }
+        if (entries < 1) no_entries(kind.name);
+    }
 }
 
 std::string pick_line(const std::string& name, long long count) {

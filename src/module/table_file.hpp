@@ -51,6 +51,9 @@ struct MonsterEntry {
 // first other character, 0 without digits; the low 16 bits as a signed number.
 flow::dos_int numeric_line(std::string_view line);
 
+// Checks every table the room writers read: found, a regular file, readable, holding at least
+// one entry of its family; the first that is not ends the program saying so.
+void check_tables();
 // Opens the table and closes it again, ending the program when it cannot be opened.
 void check_table(const std::string& name);
 // The number of entry lines of a line or monster table.

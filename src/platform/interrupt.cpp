@@ -9,9 +9,12 @@ namespace platform {
 namespace {
 
 volatile std::sig_atomic_t stop_signal = 0;
+// The same news for waits that poll a plain int, as the print server's connection does.
+int stop_seen = 0;
 
 void on_stop(int signal) {
     stop_signal = signal;
+    stop_seen = 1;
 }
 
 } // namespace
@@ -27,6 +30,8 @@ void install_stop_handlers() {
     sigaction(SIGHUP, &action, nullptr);
     // Ctrl-\ would otherwise kill the program with the terminal still in its screen modes.
     sigaction(SIGQUIT, &action, nullptr);
+    // A module file that is a pipe whose reader quit is a write error like any other.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool stop_requested() {
@@ -41,8 +46,13 @@ void check_stop() {
     end_program(std::string(what) + ": the program stopped. Files already written are kept.\n");
 }
 
+int* stop_flag() {
+    return &stop_seen;
+}
+
 void reset_stop() {
     stop_signal = 0;
+    stop_seen = 0;
 }
 
 } // namespace platform

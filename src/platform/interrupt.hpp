@@ -5,12 +5,14 @@
 
 namespace platform {
 
-// Installs the handlers for SIGINT, SIGQUIT, SIGTERM and SIGHUP.
+// Installs the handlers for SIGINT, SIGQUIT, SIGTERM and SIGHUP, and ignores SIGPIPE.
 void install_stop_handlers();
 // True once one of those signals arrived.
 bool stop_requested();
 // Ends the program when a signal arrived.
 void check_stop();
+// A flag that turns non-zero once a stop is asked for, for library waits that poll one.
+int* stop_flag();
 // Clears the flag (tests).
 void reset_stop();
 

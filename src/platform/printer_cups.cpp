@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "platform/printer_cups.hpp"
 
+#include "platform/interrupt.hpp"
+
 #include <cups/cups.h>
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 
 namespace platform {
@@ -27,6 +30,7 @@ struct CupsLibrary {
     decltype(&::cupsWriteRequestData) cupsWriteRequestData;
     decltype(&::httpClose) httpClose;
     decltype(&::httpConnect2) httpConnect2;
+    decltype(&::httpSetTimeout) httpSetTimeout;
     decltype(&::ippErrorString) ippErrorString;
     decltype(&::ippPort) ippPort;
 };
@@ -56,6 +60,7 @@ const CupsLibrary* cups_library() {
                resolve(library, "cupsWriteRequestData", api.cupsWriteRequestData) &&
                resolve(library, "httpClose", api.httpClose) &&
                resolve(library, "httpConnect2", api.httpConnect2) &&
+               resolve(library, "httpSetTimeout", api.httpSetTimeout) &&
                resolve(library, "ippErrorString", api.ippErrorString) &&
                resolve(library, "ippPort", api.ippPort);
     }();
@@ -64,9 +69,38 @@ const CupsLibrary* cups_library() {
 
 // The line goes on row 24 of the 80-column screen; one column is left so it never wraps.
 constexpr std::size_t MESSAGE_CHARS = 79;
-// How long to wait for the print server to accept the connection (CUPS's own default).
-constexpr int CONNECT_MSEC = 30000;
+// How long to wait for the print server to accept the connection, and to answer a request: a
+// server that accepts and never answers must not hold the level, nor a stop.
+constexpr int CONNECT_MSEC = 5000;
+constexpr std::chrono::milliseconds MOST_SILENCE{5000};
+// While it waits for an answer, CUPS asks this often whether to go on.
+constexpr double WAIT_SLICE_SECONDS = 0.2;
 constexpr std::size_t WRITE_CHUNK = 8192;
+
+// How long the print server has been silent, told by CUPS's calls while it waits: they come
+// every slice while no answer comes, so a longer gap between two means an answer came.
+struct Silence {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point since;
+    Clock::time_point last_call;
+    bool waiting = false;
+    bool gave_up = false;
+};
+
+int keep_waiting(http_t*, void* data) {
+    auto* silence = static_cast<Silence*>(data);
+    const auto slice = std::chrono::duration_cast<Silence::Clock::duration>(
+        std::chrono::duration<double>(WAIT_SLICE_SECONDS));
+    auto now = Silence::Clock::now();
+    if (!silence->waiting || now - silence->last_call > 2 * slice) silence->since = now - slice;
+    silence->waiting = true;
+    silence->last_call = now;
+    if (stop_requested() || now - silence->since >= MOST_SILENCE) {
+        silence->gave_up = true;
+        return 0;
+    }
+    return 1;
+}
 
 // Where a job went: the job id and destination when sent, the reason otherwise.
 struct Delivery {
@@ -114,8 +148,16 @@ bool send_document(const CupsLibrary& cups, http_t* http, const char* name, int 
 }
 
 // One job on the default destination, with the destination's own options as lp would use them.
-Delivery print_on(const CupsLibrary& cups, http_t* http, int level, const std::string& bytes) {
+Delivery silent_server() {
+    Delivery d;
+    d.reason = stop_requested() ? "printing stopped" : "print server did not answer";
+    return d;
+}
+
+Delivery print_on(const CupsLibrary& cups, http_t* http, const Silence& silence, int level,
+                  const std::string& bytes) {
     cups_dest_t* dest = cups.cupsGetNamedDest(http, nullptr, nullptr);
+    if (dest == nullptr && silence.gave_up) return silent_server();
     if (dest == nullptr) {
         Delivery d;
         d.reason = cups.cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
@@ -129,12 +171,13 @@ Delivery print_on(const CupsLibrary& cups, http_t* http, int level, const std::s
     d.job_id =
         cups.cupsCreateJob(http, dest->name, title.c_str(), dest->num_options, dest->options);
     if (d.job_id == 0) {
-        d = refused(last_error(cups));
+        d = silence.gave_up ? silent_server() : refused(last_error(cups));
     } else if (!send_document(cups, http, dest->name, d.job_id, title, bytes)) {
         std::string why = last_error(cups);
-        // A job left without its document would sit in the queue until the server drops it.
-        cups.cupsCancelJob2(http, dest->name, d.job_id, 0);
-        d = refused(why);
+        // A job left without its document would sit in the queue until the server drops it;
+        // a server that went silent would not hear the cancel either.
+        if (!silence.gave_up) cups.cupsCancelJob2(http, dest->name, d.job_id, 0);
+        d = silence.gave_up ? silent_server() : refused(why);
     } else {
         d.sent = true;
     }
@@ -154,13 +197,15 @@ Delivery print_job(int level, const std::string& bytes) {
     // The server's name is read first: reading it also sets the port that goes with it.
     const char* server = cups.cupsServer();
     http_t* http = cups.httpConnect2(server, cups.ippPort(), nullptr, AF_UNSPEC,
-                                     cups.cupsEncryption(), 1, CONNECT_MSEC, nullptr);
+                                     cups.cupsEncryption(), 1, CONNECT_MSEC, stop_flag());
     if (http == nullptr) {
         Delivery d;
-        d.reason = "print server not reached";
+        d.reason = stop_requested() ? "printing stopped" : "print server not reached";
         return d;
     }
-    Delivery d = print_on(cups, http, level, bytes);
+    Silence silence;
+    cups.httpSetTimeout(http, WAIT_SLICE_SECONDS, keep_waiting, &silence);
+    Delivery d = print_on(cups, http, silence, level, bytes);
     cups.httpClose(http);
     return d;
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "platform/printer_device.hpp"
 
+#include "platform/file_io.hpp"
 #include "platform/program_end.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -53,11 +55,11 @@ std::string FilePrinter::deliver(int level, const std::string& bytes) {
 
 std::string FilePrinter::save_to_file(int level, const std::string& bytes) {
     std::string name = "DLEV" + std::to_string(level) + ".PRN";
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr) end_program("Cannot write " + name + ": " + std::strerror(errno) + "\n");
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int file = open_file(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+    if (file < 0) end_program("Cannot write " + name + ": " + std::strerror(errno) + "\n");
+    bool ok = write_file(file, bytes.data(), bytes.size());
     int error = errno;
-    if (std::fclose(file) != 0 && ok) {
+    if (::close(file) != 0 && ok) {
         ok = false;
         error = errno;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/text_file.hpp"
 
+#include "platform/file_io.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/program_end.hpp"
 
@@ -24,18 +25,34 @@ constexpr std::size_t FLUSH_AT = 1 << 16;
 // Module files are opened and closed around every piece, so they are plain descriptors
 // rather than streams: nothing but the open, the writes and the close reaches the system.
 void create_text_file(const std::string& name) {
-    int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int file = open_file(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
     if (file < 0) fail_on(name, errno);
     if (::close(file) != 0) fail_on(name, errno);
 }
 
 TextAppender::TextAppender(const std::string& name) : name_(name) {
-    file_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    file_ = open_file(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
     if (file_ < 0) fail();
 }
 
+// On the way out of a stop or a failure, what was accepted is still written, as far as the
+// file takes it at once: a reader that has stopped reading must not hold the program.
 TextAppender::~TextAppender() {
-    if (file_ >= 0) ::close(file_);
+    if (file_ < 0) return;
+    if (!pending_.empty()) {
+        int flags = ::fcntl(file_, F_GETFL);
+        if (flags >= 0) ::fcntl(file_, F_SETFL, flags | O_NONBLOCK);
+        const char* at = pending_.data();
+        std::size_t left = pending_.size();
+        while (left > 0) {
+            ssize_t sent = ::write(file_, at, left);
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent <= 0) break;
+            at += sent;
+            left -= static_cast<std::size_t>(sent);
+        }
+    }
+    ::close(file_);
 }
 
 void TextAppender::write(std::string_view text) {
@@ -49,15 +66,11 @@ void TextAppender::write(std::string_view text) {
 }
 
 void TextAppender::send() {
-    std::size_t at = 0;
-    while (at < pending_.size()) {
-        ssize_t sent = ::write(file_, pending_.data() + at, pending_.size() - at);
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent == 0) errno = ENOSPC;
-        if (sent <= 0) fail();
-        at += static_cast<std::size_t>(sent);
-    }
+    bool sent = write_file(file_, pending_.data(), pending_.size());
+    int error = errno;
+    // A file that failed takes nothing more: the way out must not write the piece again.
     pending_.clear();
+    if (!sent) fail_on(name_, error);
 }
 
 void TextAppender::close() {

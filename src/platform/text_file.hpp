@@ -12,8 +12,8 @@ namespace platform {
 // Creates the file empty, or empties an existing one, and closes it at once.
 void create_text_file(const std::string& name);
 
-// A text file opened for appending; closed by close() or, on the way out of a failure, by the
-// destructor.
+// A text file opened for appending; closed by close() or, on the way out of a stop or a
+// failure, by the destructor, which still writes what the file was given.
 class TextAppender {
   public:
     explicit TextAppender(const std::string& name);
@@ -21,7 +21,8 @@ class TextAppender {
     TextAppender(const TextAppender&) = delete;
     TextAppender& operator=(const TextAppender&) = delete;
 
-    // Writes the text, each "\n" as CR LF.
+    // Writes the text, each "\n" as CR LF. A stop asked for before the call ends the program
+    // and the text is not taken.
     void write(std::string_view text);
     // Closes the file; a failed close (a full disk) ends the program.
     void close();

@@ -31,13 +31,6 @@ const std::string KEYPAD_5 = "\x1bOu";
 const std::string KEYPAD_6 = "\x1bOv";
 const std::string KEYPAD_ENTER = "\x1bOM";
 
-std::string flat_screen(Terminal& term) {
-    std::string text;
-    for (int row = 1; row <= term.rows(); ++row)
-        text += term.text_at(1, row, term.cols());
-    return text;
-}
-
 // The map of a module file: everything before the module's header.
 std::string map_of(const std::string& module) {
     return module.substr(0, module.find(std::string(56, '=')));
@@ -116,7 +109,7 @@ TEST(Seeds, TheSameSeedAndAnswersRebuildTheDungeonByteForByte) {
     ASSERT_TRUE(e2e::wait_menu(t)) << t.dump();
     t.send("561" + ENTER + "3" + ENTER);
     ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_NE(flat_screen(t).find(
+    EXPECT_NE(t.flat_text().find(
                   "Seed 77: vorlantic --seed 77 builds this dungeon again from the same answers."),
               std::string::npos)
         << t.dump();
@@ -141,10 +134,8 @@ TEST(Dialogue, ThePaperWaitTakesItsKey) {
     ASSERT_TRUE(t.wait_for_text(PAPER_PROMPT)) << t.dump();
     t.send(ENTER);
     ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_NE(dir.read("DLEV1.PRN").find("For characters of level 7 or higher"),
-              std::string::npos);
-    EXPECT_NE(dir.read("DLEV2.PRN").find("For characters of level 9 or higher"),
-              std::string::npos);
+    EXPECT_NE(dir.read("DLEV1.PRN").find("For characters of level 7 or higher"), std::string::npos);
+    EXPECT_NE(dir.read("DLEV2.PRN").find("For characters of level 9 or higher"), std::string::npos);
 }
 
 // A reply that gives no level is wiped and asked again; the level is written with the first
@@ -158,7 +149,13 @@ TEST(Dialogue, ACharacterLevelReplyWithoutALevelIsAskedAgain) {
     ASSERT_TRUE(wait_question(t, 1)) << t.dump();
     for (const char* reply : {"abc", "99999", "0", "-4", ""}) {
         SCOPED_TRACE(reply);
-        t.send(reply + ENTER);
+        // The reply is echoed, then wiped once it is given.
+        std::string typed(reply);
+        t.send(typed);
+        ASSERT_TRUE(t.wait_until([&] {
+            return t.text_at(68, 6, static_cast<int>(typed.size())) == typed;
+        })) << t.dump();
+        t.send(ENTER);
         ASSERT_TRUE(t.wait_until([&] {
             return t.shows(LEVEL_HINT) && t.text_at(68, 6, 13) == std::string(13, ' ');
         })) << t.dump();
@@ -192,7 +189,7 @@ TEST(Dialogue, TheNumericKeypadWorksLikeTheDigitsAndEnter) {
         t.send(KEYPAD_1 + KEYPAD_5 + KEYPAD_ENTER);
     }
     ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_NE(flat_screen(t).find("2 dungeon levels were built."), std::string::npos) << t.dump();
+    EXPECT_NE(t.flat_text().find("2 dungeon levels were built."), std::string::npos) << t.dump();
     std::string module = dir.read("DLEV2.MOD");
     EXPECT_NE(module.find("For characters of level 15 or higher"), std::string::npos);
     // A large map: 24 map rows of 8 lines before the cut line.
@@ -216,8 +213,9 @@ TEST(Dialogue, ChosenMenuLinesShowOnATerminalWithoutColours) {
         };
         EXPECT_EQ(bold_rows(), (std::vector<int>{8, 14})) << t.dump();
         t.send("35");
-        ASSERT_TRUE(t.wait_until([&] { return bold_rows() == std::vector<int>{12, 16}; }))
-            << t.dump();
+        ASSERT_TRUE(t.wait_until([&] {
+            return bold_rows() == std::vector<int>{12, 16};
+        })) << t.dump();
         t.send(std::string(e2e::CTRL_C));
         ASSERT_TRUE(t.wait_exit()) << t.dump();
     }
@@ -253,7 +251,7 @@ TEST(Refusals, ATerminalThatCannotPlaceTheCursorIsNamed) {
         Terminal t(options);
         ASSERT_TRUE(t.wait_exit()) << t.dump();
         EXPECT_EQ(t.exit_code(), 1);
-        EXPECT_NE(flat_screen(t).find(c.says), std::string::npos) << t.dump();
+        EXPECT_NE(t.flat_text().find(c.says), std::string::npos) << t.dump();
         EXPECT_TRUE(dir.names().empty());
     }
 }

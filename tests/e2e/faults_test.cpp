@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -307,32 +309,9 @@ const std::string EARLY_END = garbage(1, 65536);
 // bytes, lines of any length all reach the module.
 const std::string NO_END = garbage(11, 65536, std::string("\x1a@", 2));
 
-// Where a run stopped by a table leaves its module file, after the roaming table's title.
-enum class Tail {
-    none,            // a whole run
-    at_roaming,      // nothing after the title
-    at_room_heading, // the last text is a room's heading
-    after_room_name, // the last text is a room's heading and its name
-};
-
-// True when the module text after the roaming table's title ends as tail says.
-bool ends_as(const std::string& rest, Tail tail) {
-    if (tail == Tail::at_roaming) return rest.empty();
-    std::size_t heading = rest.rfind("\r\nRoom ");
-    if (heading == std::string::npos) return false;
-    std::size_t number = heading + 7;
-    std::size_t digits = rest.find_first_not_of("0123456789", number);
-    if (digits == number || rest.compare(digits, 8, "\r\n----\r\n") != 0) return false;
-    std::string after = rest.substr(digits + 8);
-    if (tail == Tail::at_room_heading) return after.empty();
-    // The name line as read keeps its own line end, and the module adds one.
-    std::size_t line_end = after.find_first_of("\r\n");
-    return line_end != std::string::npos && after.substr(line_end) == "\r\n\r\n";
-}
-
-// A table that cannot serve ends the run with its name; the module file keeps what stood before
-// the pick (the map, the header, the room's heading). A table that can still serve, however
-// odd, gives a whole run.
+// A table that cannot serve ends the run with its name before any level is begun: it is
+// checked, with every other table, once the number of levels is known. A table that can still
+// serve, however odd, gives a whole run.
 struct TableFault {
     const char* name;
     const char* table;
@@ -340,7 +319,6 @@ struct TableFault {
     std::function<void(const fs::path&)> make;
     // What the screen says when the program has ended; DONE for a whole run.
     std::string message;
-    Tail module_tail;
 };
 
 void write_bytes(const fs::path& path, const std::string& bytes) {
@@ -350,29 +328,43 @@ void write_bytes(const fs::path& path, const std::string& bytes) {
     std::fclose(file);
 }
 
+// Writers held open on the FIFOs the faults make, as an idle program on the other end would.
+std::vector<int> idle_writers;
+
 const TableFault TABLE_FAULTS[] = {
-    {"level1.tbl missing", "level1.tbl", nullptr, "File cannot be opened: level1.tbl",
-     Tail::at_roaming},
-    {"rmname.tbl missing", "rmname.tbl", nullptr, "File cannot be opened - rmname.tbl",
-     Tail::at_room_heading},
+    {"level1.tbl missing", "level1.tbl", nullptr, "File cannot be opened: level1.tbl"},
+    {"rmname.tbl missing", "rmname.tbl", nullptr, "File cannot be opened - rmname.tbl"},
     {"level1.tbl empty", "level1.tbl", [](const fs::path& p) { write_bytes(p, ""); },
-     "Table file has no entries: level1.tbl", Tail::at_roaming},
+     "Table file has no entries: level1.tbl"},
     {"descrpt.tbl only an end marker", "descrpt.tbl",
-     [](const fs::path& p) { write_bytes(p, "@\r\n"); }, "Table file has no entries: descrpt.tbl",
-     Tail::after_room_name},
+     [](const fs::path& p) { write_bytes(p, "@\r\n"); }, "Table file has no entries: descrpt.tbl"},
     {"level1.tbl a folder", "level1.tbl", [](const fs::path& p) { fs::create_directory(p); },
-     "Cannot read level1.tbl: Is a directory", Tail::at_roaming},
+     "Not a regular file: level1.tbl"},
+    {"level1.tbl a FIFO with an idle writer", "level1.tbl",
+     [](const fs::path& p) {
+         ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+         idle_writers.push_back(open(p.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+     },
+     "Not a regular file: level1.tbl"},
+    {"trap.tbl a link to the terminal", "trap.tbl",
+     [](const fs::path& p) { fs::create_symlink("/dev/tty", p); }, "Not a regular file: trap.tbl"},
+    {"level1.tbl a link to /dev/zero", "level1.tbl",
+     [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+     "Not a regular file: level1.tbl"},
+    {"rmname.tbl 8 MB without a line end", "rmname.tbl",
+     [](const fs::path& p) { write_bytes(p, std::string(8u << 20, 'x')); },
+     "Table line too long in rmname.tbl"},
     {"level1.tbl random bytes", "level1.tbl", [](const fs::path& p) { write_bytes(p, EARLY_END); },
-     "Table file has no entries: level1.tbl", Tail::at_roaming},
+     "Table file has no entries: level1.tbl"},
     {"level1.tbl random bytes without end codes", "level1.tbl",
-     [](const fs::path& p) { write_bytes(p, NO_END); }, DONE, Tail::none},
+     [](const fs::path& p) { write_bytes(p, NO_END); }, DONE},
     {"rmname.tbl random bytes without end codes", "rmname.tbl",
-     [](const fs::path& p) { write_bytes(p, NO_END); }, DONE, Tail::none},
+     [](const fs::path& p) { write_bytes(p, NO_END); }, DONE},
     {"level1.tbl 10 MB long", "level1.tbl",
      [](const fs::path& p) {
          write_bytes(p, monster_table(TEN_MB, "A kobold of the deeper caves, grey and patient"));
      },
-     DONE, Tail::none},
+     DONE},
 };
 
 TEST_F(Faults, TableThatCannotServeEndsTheRunWithItsName) {
@@ -391,6 +383,7 @@ TEST_F(Faults, TableThatCannotServeEndsTheRunWithItsName) {
         fs::create_directory(place / "bin");
         fs::copy_file(e2e::program_path(), place / "bin" / "vorlantic");
         e2e::Scratch run;
+        LinksRemoved links{run};
         run.copy_tables();
         fs::remove(run / fault.table);
         if (fault.make) fault.make(run / fault.table);
@@ -405,10 +398,9 @@ TEST_F(Faults, TableThatCannotServeEndsTheRunWithItsName) {
         }
         expect_restored();
         EXPECT_TRUE(screen_says(t, fault.message)) << t.dump();
-        std::string module = run.read("DLEV1.MOD");
         if (fault.message == DONE) {
             EXPECT_TRUE(screen_says(t, "1 dungeon level was built.")) << t.dump();
-            EXPECT_TRUE(module_complete(module, 1));
+            EXPECT_TRUE(module_complete(run.read("DLEV1.MOD"), 1));
             continue;
         }
         EXPECT_FALSE(t.shows(DONE)) << t.dump();
@@ -417,10 +409,13 @@ TEST_F(Faults, TableThatCannotServeEndsTheRunWithItsName) {
                                            (place / "share/vorlantic/tables").string()))
                 << t.dump();
         }
-        std::size_t entries = after_map_and_header(module, 1);
-        ASSERT_NE(entries, std::string::npos) << module;
-        EXPECT_TRUE(ends_as(module.substr(entries), fault.module_tail)) << module.substr(entries);
+        // Found before the level began: no module file, no question asked.
+        EXPECT_FALSE(run.exists("DLEV1.MOD"));
+        EXPECT_FALSE(screen_says(t, "What level of characters")) << t.dump();
     }
+    for (int writer : idle_writers)
+        close(writer);
+    idle_writers.clear();
     if (!found_elsewhere.empty())
         GTEST_SKIP() << "found outside the test's folders (an installed set?), so not made "
                         "missing: "

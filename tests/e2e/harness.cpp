@@ -28,6 +28,8 @@ namespace {
 
 // How long a look at the screen may spend reading output that is already waiting.
 constexpr auto DRAIN_BOUND = std::chrono::seconds(1);
+// How often a wait asks its condition again while the program writes nothing.
+constexpr int CONDITION_STEP_MS = 50;
 // The step of the wait for the program's end once its terminal output has closed.
 constexpr auto REAP_STEP = std::chrono::milliseconds(5);
 
@@ -305,7 +307,8 @@ bool Terminal::wait_until(const std::function<bool()>& done, std::chrono::millis
         }
         int left = remaining_ms(deadline);
         if (left == 0) return false;
-        pump(left);
+        // A condition may look at more than the screen (a file, a server of the test's own).
+        pump(std::min(left, CONDITION_STEP_MS));
     }
 }
 
@@ -380,6 +383,13 @@ std::string Terminal::screen_text() {
     std::string text;
     for (int row = 1; row <= rows_; ++row)
         text += row_text(row) + (row < rows_ ? "\n" : "");
+    return text;
+}
+
+std::string Terminal::flat_text() {
+    std::string text;
+    for (int row = 1; row <= rows_; ++row)
+        text += text_at(1, row, cols_);
     return text;
 }
 

@@ -117,7 +117,8 @@ class Terminal {
     // True once the screen shows text on one row; false when the bound passed or the program
     // ended without showing it.
     bool wait_for_text(std::string_view text, std::chrono::milliseconds bound = WAIT_BOUND);
-    // True once done() holds (it is asked again after each piece of output).
+    // True once done() holds (it is asked again after each piece of output, and every 50 ms
+    // while there is none).
     bool wait_until(const std::function<bool()>& done,
                     std::chrono::milliseconds bound = WAIT_BOUND);
     // True once the program has ended and all it wrote is on the screen.
@@ -131,6 +132,8 @@ class Terminal {
     std::string text_at(int col, int row, int length);
     // All rows, trailing blanks dropped, joined with "\n".
     std::string screen_text();
+    // All rows whole, joined without a break, for text the terminal wrapped.
+    std::string flat_text();
     // True while no cell shows a character.
     bool blank();
     char32_t char_at(int col, int row);

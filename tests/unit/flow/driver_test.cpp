@@ -4,6 +4,9 @@
 #include "platform/clock.hpp"
 #include "support/sandbox.hpp"
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace {
@@ -136,7 +139,7 @@ TEST_F(Driver, AnUnwritableModuleFileEndsTheRunNamingTheFileAndKeepsEarlierFiles
                      character_levels(1));
     flow::RunResult result = flow::run_program();
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.message, "Cannot write DLEV2.MOD: Is a directory\n");
+    EXPECT_EQ(result.message, "Cannot write DLEV2.MOD: Is a directory\nFiles written: DLEV1.MOD\n");
     EXPECT_NE(read_file("DLEV1.MOD").find("ROAMING MONSTER TABLE:"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("DLEV3.MOD"));
     EXPECT_TRUE(screen.ended());
@@ -148,6 +151,59 @@ TEST_F(Driver, TheKeyboardClosingEndsTheRunCleanly) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.message, "The keyboard closed.\n");
     EXPECT_TRUE(screen.ended());
+}
+
+// A keyboard that fails in a way the program does not expect once its keys are used up.
+class FailingConsole : public platform::MemoryConsole {
+  public:
+    explicit FailingConsole(std::function<void()> fail) : fail_(std::move(fail)) {}
+    int read_key() override {
+        if (keys_left() == 0) fail_();
+        return MemoryConsole::read_key();
+    }
+
+  private:
+    std::function<void()> fail_;
+};
+
+// Any exception ends the run the same way out as the program's own stops: the terminal given
+// back, the printer job under way delivered, a message, status 1.
+TEST_F(Driver, AnyFailureEndsTheRunThroughTheSameWayOut) {
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); },
+         "Out of memory: the program stopped. Files already written are kept.\n"},
+        {"a library's error", [] { throw std::runtime_error("locale::facet"); },
+         "Unexpected error (locale::facet): the program stopped. Files already written are "
+         "kept.\n"},
+        {"not even an exception", [] { throw 42; },
+         "Unexpected error (unknown): the program stopped. Files already written are kept.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        flow::reset();
+        paper = platform::MemoryPrinter();
+        FailingConsole failing(c.fail);
+        platform::set_console(&failing);
+        failing.push_keys("6"
+                          "2\r"
+                          "7\r"
+                          "\r");
+        flow::RunResult result = flow::run_program();
+        EXPECT_EQ(result.status, 1);
+        // Where level 1 went, then level 2 delivered on the way out.
+        EXPECT_EQ(result.message,
+                  c.message + "Printer output kept in memory\nPrinter output kept in memory\n");
+        EXPECT_TRUE(failing.ended());
+        // Level 1 was printed; level 2 had its map printed when its question failed.
+        ASSERT_EQ(paper.jobs().size(), 2u);
+        EXPECT_NE(paper.jobs()[1].find(std::string(29, '*') + "CUT HERE"), std::string::npos);
+        platform::set_console(&screen);
+    }
 }
 
 // The map part of a module file: everything before the module's header.

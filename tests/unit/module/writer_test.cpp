@@ -8,7 +8,9 @@
 #include "platform/text_file.hpp"
 
 #include <cstdlib>
+#include <functional>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -350,48 +352,59 @@ std::string looked_in() {
 
 using ModuleRun = ModuleSandbox;
 
-TEST_F(ModuleRun, ABadTableEndsTheRunWithItsMessageAndKeepsThePartialModule) {
+// Every table is checked before the first level: one that cannot serve ends the run with its
+// message before any module file is made or any page printed.
+TEST_F(ModuleRun, ABadTableEndsTheRunBeforeAnyLevel) {
     struct Case {
         const char* what;
-        std::string level1; // the monster table, or "" for none
+        const char* table;
+        std::function<void(const std::filesystem::path&)> make; // none: the table is missing
         std::string message;
     };
     const Case cases[] = {
-        {"missing", "", "\n\nFile cannot be opened: level1.tbl\n" + looked_in()},
-        {"empty", "@\r\n", "Table file has no entries: level1.tbl\n"},
+        {"missing", "level1.tbl", nullptr, "\n\nFile cannot be opened: level1.tbl\n" + looked_in()},
+        {"missing room names", "rmname.tbl", nullptr,
+         "\n\nFile cannot be opened - rmname.tbl\n" + looked_in()},
+        {"only an end marker", "level1.tbl", [](const auto& p) { write_file(p, "@\r\n"); },
+         "Table file has no entries: level1.tbl\n"},
+        {"three lines of a monster", "level7.tbl",
+         [](const auto& p) { write_file(p, "Orc\n6\n1\n@\n"); },
+         "Table file has no entries: level7.tbl\n"},
+        {"one separator", "trap.tbl", [](const auto& p) { write_file(p, "*\nA pit.\n@\n"); },
+         "Table file has no entries: trap.tbl\n"},
+        {"a folder", "descrpt.tbl", [](const auto& p) { std::filesystem::create_directory(p); },
+         "Not a regular file: descrpt.tbl\n"},
+        {"a FIFO", "contents.tbl", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "Not a regular file: contents.tbl\n"},
+        {"a link to a device", "magic4.tbl",
+         [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "Not a regular file: magic4.tbl\n"},
+        {"a line past the bound", "rmname.tbl",
+         [](const auto& p) { write_file(p, std::string((4u << 20) + 1, 'x')); },
+         "Table line too long in rmname.tbl\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove("level1.tbl");
-        if (!c.level1.empty()) write_file("level1.tbl", c.level1);
-
-        flow::reset();
-        // Character level 1: the roaming monsters come from level1.tbl.
-        screen.push_keys("56"
-                         "1\r"
-                         "1\r");
-        flow::RunResult disk_run = flow::run_program();
-        EXPECT_EQ(disk_run.status, 1);
-        EXPECT_EQ(disk_run.message, c.message);
-        EXPECT_TRUE(screen.ended());
-        EXPECT_TRUE(
-            read_file("DLEV1.MOD").ends_with(disk_header("1", "1") + "ROAMING MONSTER TABLE:\r\n"));
-
-        flow::reset();
-        platform::MemoryConsole printer_screen;
-        platform::set_console(&printer_screen);
-        printer_screen.push_keys("6"
-                                 "1\r"
-                                 "1\r"
-                                 "\r");
-        flow::RunResult printer_run = flow::run_program();
-        EXPECT_EQ(printer_run.status, 1);
-        EXPECT_TRUE(printer_run.message.starts_with(c.message));
-        ASSERT_EQ(paper.jobs().size(), 1u);
-        EXPECT_TRUE(
-            paper.jobs().back().ends_with(printer_header("1", "1") + "ROAMING MONSTER TABLE:\r\n"));
-        platform::set_console(&screen);
-        paper = platform::MemoryPrinter();
+        use_fixture_tables();
+        std::filesystem::remove(c.table);
+        if (c.make) c.make(dir / c.table);
+        for (Sink chosen : BOTH_SINKS) {
+            SCOPED_TRACE(sink_name(chosen));
+            flow::reset();
+            paper = platform::MemoryPrinter();
+            platform::MemoryConsole fresh;
+            platform::set_console(&fresh);
+            fresh.push_keys(chosen == Sink::disk ? "56" : "6");
+            fresh.push_keys("1\r1\r\r");
+            flow::RunResult run = flow::run_program();
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.message, c.message);
+            EXPECT_TRUE(fresh.ended());
+            EXPECT_FALSE(std::filesystem::exists("DLEV1.MOD"));
+            EXPECT_TRUE(paper.jobs().empty());
+            platform::set_console(&screen);
+        }
+        std::filesystem::remove(c.table);
     }
 }
 

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "platform/interrupt.hpp"
 #include "platform/program_end.hpp"
 #include "platform/text_file.hpp"
 #include "support/sandbox.hpp"
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +48,38 @@ TEST_F(TextFile, AFullDiskIsReportedNotSwallowed) {
         FAIL() << "a write to a full disk went unnoticed";
     } catch (const platform::ProgramEnd& end) {
         EXPECT_STREQ(end.what(), "Cannot write DLEV2.MOD: No space left on device\n");
+    }
+}
+
+// A stop keeps what the file was given before it: the lines accepted are on disk, and the
+// stop still ends the program.
+TEST_F(TextFile, AStopKeepsWhatWasAcceptedAndEndsTheProgram) {
+    platform::install_stop_handlers();
+    {
+        platform::TextAppender map("DLEV1.MOD");
+        map.write("line one\n");
+        map.write("line two\n");
+        std::raise(SIGINT);
+        EXPECT_THROW(map.write("line three\n"), platform::ProgramEnd);
+    }
+    platform::reset_stop();
+    EXPECT_EQ(read_file("DLEV1.MOD"), "line one\r\nline two\r\n");
+}
+
+// A pipe whose reader quit is a write error like any other, not the end of the process.
+TEST_F(TextFile, APipeWithoutAReaderIsAWriteError) {
+    platform::install_stop_handlers();
+    ASSERT_EQ(mkfifo("DLEV1.MOD", 0600), 0);
+    int reader = open("DLEV1.MOD", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    platform::TextAppender module("DLEV1.MOD");
+    close(reader);
+    module.write("the header\n");
+    try {
+        module.close();
+        FAIL() << "a write to a pipe without a reader went unnoticed";
+    } catch (const platform::ProgramEnd& end) {
+        EXPECT_STREQ(end.what(), "Cannot write DLEV1.MOD: Broken pipe\n");
     }
 }
 

@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: MIT
+// What could hold a run or break it from outside, through the real program: a module file that
+// is a FIFO nobody reads or whose reader quits, a print server that accepts and never answers,
+// and a second run in the same folder. Each ends with a message, the terminal given back,
+// status 1, and every file that was accepted kept.
+#include "dialogue.hpp"
+#include "harness.hpp"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Options;
+using e2e::Terminal;
+
+const std::string ENTER(e2e::ENTER);
+constexpr const char* LEVELS_PROMPT = "How many levels to this dungeon-";
+constexpr const char* PAPER_PROMPT = "Please align printer paper and press RETURN";
+constexpr const char* DONE = "Vorlantic Quennick is done";
+constexpr const char* STOPPED = ": the program stopped. Files already written are kept.";
+const std::string CUT_LINE = std::string(29, '*') + "CUT HERE" + std::string(28, '*');
+
+bool ask_levels(Terminal& t, const std::string& keys, int levels) {
+    if (!e2e::wait_menu(t)) return false;
+    t.send(keys);
+    if (!t.wait_for_text(LEVELS_PROMPT)) return false;
+    t.send(std::to_string(levels) + ENTER);
+    return true;
+}
+
+bool wait_question(Terminal& t, int n) {
+    std::string heading = "    Dungeon level-" + std::to_string(n);
+    return t.wait_until([&] { return !t.running() || t.row_text(5) == heading; });
+}
+
+void expect_restored(Terminal& t) {
+    EXPECT_EQ(t.exit_code(), 1) << t.dump();
+    EXPECT_EQ(t.exit_signal(), 0);
+    EXPECT_FALSE(t.alt_screen()) << t.dump();
+    EXPECT_TRUE(t.cursor_visible()) << t.dump();
+}
+
+struct Stop {
+    const char* name;
+    int signal;
+    const char* message;
+};
+const Stop STOPS[] = {
+    {"Ctrl-C", SIGINT, "Interrupted"},
+    {"SIGTERM", SIGTERM, "Terminated"},
+    {"SIGHUP", SIGHUP, "Hung up"},
+};
+
+// DLEV1.MOD is a FIFO nobody reads: the program waits to open it, and a stop ends the wait
+// as a stop, whatever signal it is.
+TEST(Stalls, AStopEndsTheWaitForAModuleFileNobodyReads) {
+    for (const Stop& stop : STOPS) {
+        SCOPED_TRACE(stop.name);
+        e2e::Scratch dir;
+        dir.copy_tables();
+        ASSERT_EQ(mkfifo((dir / "DLEV1.MOD").c_str(), 0600), 0);
+        Terminal t(Options(dir.path()));
+        ASSERT_TRUE(ask_levels(t, "56", 1)) << t.dump();
+        // Nothing comes of the level while the file cannot be opened.
+        ASSERT_FALSE(t.wait_until([&] { return !t.running() || !t.shows(LEVELS_PROMPT); },
+                                  std::chrono::milliseconds(300)))
+            << t.dump();
+        if (stop.signal == SIGINT)
+            t.send(std::string(e2e::CTRL_C));
+        else
+            t.send_signal(stop.signal);
+        ASSERT_TRUE(t.wait_exit()) << t.dump();
+        expect_restored(t);
+        EXPECT_TRUE(t.shows(std::string(stop.message) + STOPPED)) << t.dump();
+        EXPECT_FALSE(t.shows("Interrupted system call")) << t.dump();
+        EXPECT_FALSE(t.shows("cannot be opened")) << t.dump();
+    }
+}
+
+// A window closed while the program waits for the FIFO: it ends and leaves nothing running.
+TEST(Stalls, AClosedWindowEndsTheWaitForAModuleFileNobodyReads) {
+    e2e::Scratch dir;
+    dir.copy_tables();
+    ASSERT_EQ(mkfifo((dir / "DLEV1.MOD").c_str(), 0600), 0);
+    Terminal t(Options(dir.path()));
+    ASSERT_TRUE(ask_levels(t, "56", 1)) << t.dump();
+    t.hang_up();
+    ASSERT_TRUE(t.wait_exit()) << t.dump();
+    EXPECT_EQ(t.exit_code(), 1);
+    EXPECT_EQ(t.exit_signal(), 0);
+}
+
+// DLEV1.MOD is a FIFO whose reader quits after the map: the next write is an error like any
+// other, not the end of the process.
+TEST(Stalls, AModuleFileWhoseReaderQuitsIsAWriteError) {
+    e2e::Scratch dir;
+    dir.copy_tables();
+    fs::path fifo = dir / "DLEV1.MOD";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> ended{false};
+    std::string map;
+    std::thread reader([&] {
+        // The reader takes the whole map, over as many openings as the program makes...
+        auto lines = [&] {
+            std::size_t count = 0;
+            for (std::size_t at = 0; (at = map.find("\r\n", at)) != std::string::npos; at += 2)
+                ++count;
+            return count;
+        };
+        while (lines() < 129) {
+            int file = open(fifo.c_str(), O_RDONLY);
+            char buffer[4096];
+            for (ssize_t got; (got = read(file, buffer, sizeof buffer)) > 0;)
+                map.append(buffer, static_cast<std::size_t>(got));
+            close(file);
+        }
+        // ...then only comes and goes: each opening lets the program's open through to a pipe
+        // that nobody reads any more.
+        while (!ended) {
+            close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    Terminal t(Options(dir.path()));
+    bool asked = ask_levels(t, "56", 1) && wait_question(t, 1);
+    t.send("3" + ENTER);
+    bool exited = t.wait_exit();
+    ended = true;
+    reader.join();
+    ASSERT_TRUE(asked) << t.dump();
+    ASSERT_TRUE(exited) << t.dump();
+    expect_restored(t);
+    EXPECT_TRUE(t.shows("Cannot write DLEV1.MOD: Broken pipe")) << t.dump();
+    EXPECT_NE(map.find(CUT_LINE), std::string::npos);
+}
+
+// A print server on 127.0.0.1 that takes every connection and never says a word.
+class SilentPrintServer {
+  public:
+    SilentPrintServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(listener_, 16) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no listening socket on 127.0.0.1");
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~SilentPrintServer() {
+        stop_ = true;
+        thread_.join();
+        for (int client : clients_)
+            close(client);
+        close(listener_);
+    }
+
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    int connections() const { return accepted_; }
+
+  private:
+    void serve() {
+        while (!stop_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (poll(&waiting, 1, 50) <= 0) continue;
+            int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            clients_.push_back(client);
+            ++accepted_;
+        }
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> accepted_{0};
+    std::vector<int> clients_;
+};
+
+// A silent server holds each level a few seconds at most and is named for what it did; a stop
+// while it is waited on ends the run at once, begins no other level, and every level saved
+// is listed.
+TEST(Stalls, APrintServerThatNeverAnswersNeitherHoldsTheRunNorItsStop) {
+    SilentPrintServer server;
+    e2e::Scratch dir;
+    dir.copy_tables();
+    Options options(dir.path());
+    options.env = {{"CUPS_SERVER", server.address()},
+                   {"CUPS_SERVERROOT", dir.path().string()},
+                   {"HOME", dir.path().string()},
+                   {"LPDEST", std::nullopt},
+                   {"PRINTER", std::nullopt}};
+    Terminal t(options);
+    ASSERT_TRUE(ask_levels(t, "46", 3)) << t.dump();
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(wait_question(t, n)) << t.dump();
+        t.send("3" + ENTER);
+        ASSERT_TRUE(t.wait_for_text(PAPER_PROMPT)) << t.dump();
+        t.send(ENTER);
+    }
+    // Level 1 was held until the server's silence gave out; level 2 now waits on it in turn.
+    ASSERT_TRUE(t.wait_until([&] { return !t.running() || server.connections() >= 2; }))
+        << t.dump();
+    t.send(std::string(e2e::CTRL_C));
+    ASSERT_TRUE(t.wait_exit()) << t.dump();
+    expect_restored(t);
+    std::string screen = t.flat_text();
+    EXPECT_NE(screen.find(std::string("Interrupted") + STOPPED), std::string::npos) << t.dump();
+    EXPECT_NE(screen.find("Printer output saved to DLEV1.PRN: print server did not answer"),
+              std::string::npos)
+        << t.dump();
+    EXPECT_NE(screen.find("Printer output saved to DLEV2.PRN: printing stopped"), std::string::npos)
+        << t.dump();
+    EXPECT_NE(screen.find("Files written: DLEV1.PRN, DLEV2.PRN"), std::string::npos) << t.dump();
+    EXPECT_FALSE(dir.exists("DLEV3.PRN"));
+    EXPECT_NE(dir.read("DLEV1.PRN").find("For characters of level 3 or higher"), std::string::npos);
+    EXPECT_NE(dir.read("DLEV2.PRN").find(CUT_LINE), std::string::npos);
+}
+
+TEST(Stalls, ASilentPrintServerIsNamedAsSuch) {
+    SilentPrintServer server;
+    e2e::Scratch dir;
+    dir.copy_tables();
+    Options options(dir.path());
+    options.env = {{"CUPS_SERVER", server.address()},
+                   {"CUPS_SERVERROOT", dir.path().string()},
+                   {"HOME", dir.path().string()}};
+    Terminal t(options);
+    ASSERT_TRUE(ask_levels(t, "46", 1)) << t.dump();
+    ASSERT_TRUE(e2e::finish_levels(t, 1)) << t.dump();
+    expect_restored(t);
+    EXPECT_NE(t.flat_text().find("Printer output saved to DLEV1.PRN: print server did not answer"),
+              std::string::npos)
+        << t.dump();
+    EXPECT_TRUE(t.shows(DONE)) << t.dump();
+}
+
+// Two runs in one folder would write into each other's files: the second is refused at once
+// and the first goes on; the lock ends with the run that held it.
+TEST(Stalls, ASecondRunInTheSameFolderIsRefused) {
+    e2e::Scratch dir;
+    dir.copy_tables();
+    Terminal first(Options(dir.path()));
+    ASSERT_TRUE(e2e::wait_menu(first)) << first.dump();
+    {
+        Terminal second(Options(dir.path()));
+        ASSERT_TRUE(second.wait_exit()) << second.dump();
+        EXPECT_EQ(second.exit_code(), 1);
+        EXPECT_NE(second.flat_text().find("Another Vorlantic Quennick run is writing its levels "
+                                          "in this folder."),
+                  std::string::npos)
+            << second.dump();
+    }
+    first.send("56" + std::string("1") + ENTER);
+    ASSERT_TRUE(e2e::finish_levels(first, 1)) << first.dump();
+    EXPECT_TRUE(first.shows(DONE)) << first.dump();
+    EXPECT_EQ(dir.read("DLEV1.MOD").find("LEVEL 1"), dir.read("DLEV1.MOD").rfind("LEVEL 1"));
+
+    Terminal third(Options(dir.path()));
+    EXPECT_TRUE(e2e::wait_menu(third)) << third.dump();
+    third.send(std::string(e2e::CTRL_C));
+    EXPECT_TRUE(third.wait_exit()) << third.dump();
+}
+
+} // namespace

@@ -122,7 +122,7 @@ std::vector<std::string> written_files(const Progress& progress) {
     return files;
 }
 
-std::string closing_notice(const Progress& progress) {
+std::string closing_notice(const Progress& progress, const Options& options) {
     std::vector<std::string> files = written_files(progress);
     std::string notice = "Vorlantic Quennick is done: ";
     if (progress.levels_built == 0)
@@ -136,7 +136,8 @@ std::string closing_notice(const Progress& progress) {
     if (!files.empty()) notice += "Files written: " + list_files(files) + "\n";
     if (progress.levels_built > 0) {
         std::string seed = std::to_string(run_seed);
-        notice += "Seed " + seed + ": vorlantic --seed " + seed +
+        std::string theme = options.theme.empty() ? "" : " --theme " + options.theme;
+        notice += "Seed " + seed + ": vorlantic --seed " + seed + theme +
                   " builds this dungeon again from the same answers.\n";
     }
     return notice;
@@ -188,7 +189,7 @@ RunResult run_program(const Options& options) {
             build_level(n, progress);
         reset_display();
         clrscr();
-        result.message = closing_notice(progress);
+        result.message = closing_notice(progress, options);
     } catch (const ProgramEnd& end) {
         result.message = stop_notice(end.what(), progress);
     } catch (const std::exception& error) {

@@ -7,14 +7,18 @@
 #include "platform/interrupt.hpp"
 #include "platform/printer_cups.hpp"
 #include "platform/program_end.hpp"
+#include "platform/table_path.hpp"
 
 #include <clocale>
 #include <cstdio>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    std::vector<std::string> themes;
+    for (const platform::Theme& theme : platform::themes())
+        themes.push_back(theme.name);
     flow::CommandLine line =
-        flow::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+        flow::parse_command_line(std::vector<std::string>(argv + 1, argv + argc), themes);
     switch (line.action) {
     case flow::CommandLine::Action::help:
         std::fputs(flow::usage().c_str(), stdout);
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    platform::set_theme(line.options.theme);
     std::setlocale(LC_ALL, "");
     platform::install_stop_handlers();
     platform::CupsPrinter printer;

@@ -13,6 +13,8 @@ namespace flow {
 struct Options {
     // The run's seed; without one the clock gives it.
     std::optional<std::uint32_t> seed;
+    // The themed set of tables to play; empty: the shipped set.
+    std::string theme;
 };
 
 // What the command line asks for.
@@ -23,10 +25,11 @@ struct CommandLine {
     std::string error; // with Action::error: what is wrong, for the user
 };
 
-// Reads the arguments after the program's name.
-CommandLine parse_command_line(const std::vector<std::string>& args);
+// Reads the arguments after the program's name; a theme must be one of those named.
+CommandLine parse_command_line(const std::vector<std::string>& args,
+                               const std::vector<std::string>& themes = {});
 
-// The --help text and the --version line, each ending in a line end.
+// The --help text, listing the themes, and the --version line, each ending in a line end.
 std::string usage();
 std::string version();
 

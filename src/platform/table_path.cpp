@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/table_path.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -26,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<std::vector<std::string>> chosen_dirs;
+std::string chosen_theme;
+constexpr const char* THEMES = "themes";
+constexpr const char* ABOUT = "about.txt";
 
 bool same_folder(const fs::path& a, const fs::path& b) {
     std::error_code error;
@@ -77,11 +82,26 @@ void reset_table_dirs() {
     chosen_dirs.reset();
 }
 
+namespace {
+
+// The folders after the working directory, in the order they are searched.
+std::vector<fs::path> search_dirs() {
+    std::vector<fs::path> dirs;
+    if (!chosen_theme.empty())
+        for (const std::string& dir : table_dirs())
+            dirs.push_back(fs::path(dir) / THEMES / chosen_theme);
+    for (const std::string& dir : table_dirs())
+        dirs.emplace_back(dir);
+    return dirs;
+}
+
+} // namespace
+
 std::string find_table(const std::string& name) {
     std::error_code error;
     if (fs::exists(name, error)) return name;
-    for (const std::string& dir : table_dirs()) {
-        const fs::path candidate = fs::path(dir) / name;
+    for (const fs::path& dir : search_dirs()) {
+        const fs::path candidate = dir / name;
         if (fs::is_regular_file(candidate, error)) return candidate.string();
     }
     return name;
@@ -89,9 +109,36 @@ std::string find_table(const std::string& name) {
 
 std::vector<std::string> table_search_places() {
     std::vector<std::string> places{"the working directory"};
-    for (const std::string& dir : table_dirs())
-        places.push_back(dir);
+    for (const fs::path& dir : search_dirs())
+        places.push_back(dir.string());
     return places;
+}
+
+std::vector<Theme> themes() {
+    std::vector<Theme> found;
+    std::error_code error;
+    for (const std::string& dir : table_dirs()) {
+        for (fs::directory_iterator at(fs::path(dir) / THEMES, error), end; !error && at != end;
+             at.increment(error)) {
+            if (!at->is_directory(error)) continue;
+            std::string name = at->path().filename().string();
+            bool listed = std::any_of(found.begin(), found.end(),
+                                      [&](const Theme& theme) { return theme.name == name; });
+            if (listed) continue;
+            std::string about;
+            std::ifstream line(at->path() / ABOUT);
+            std::getline(line, about);
+            found.push_back({name, about});
+        }
+        error.clear();
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Theme& a, const Theme& b) { return a.name < b.name; });
+    return found;
+}
+
+void set_theme(const std::string& name) {
+    chosen_theme = name;
 }
 
 } // namespace platform

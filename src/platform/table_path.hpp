@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Where a table file is found: by its bare name in the working directory first, then in the
-// program's data folder (the installed one, or the source tree's tables/ for a program run
-// from its build folder).
+// chosen theme's folder, then in the program's data folder (the installed one, or the source
+// tree's tables/ for a program run from its build folder). A theme is a folder of tables under
+// themes/ in the data folder, with a line saying what it is in its about.txt.
 #pragma once
 
 #include <string>
@@ -14,6 +15,18 @@ namespace platform {
 std::string find_table(const std::string& name);
 // The places find_table looks, in order, for the message of a missing table.
 std::vector<std::string> table_search_places();
+
+// A themed set shipped with the program.
+struct Theme {
+    std::string name;
+    std::string about; // what the theme is, in a line
+};
+
+// The themes in the data folders, sorted by name.
+std::vector<Theme> themes();
+// Plays the theme of that name: its folder is searched after the working directory. An empty
+// name plays the shipped set alone. The name must be one themes() lists.
+void set_theme(const std::string& name);
 
 // The data folders searched after the working directory by a program at that path: the
 // source tree's tables/ when the program lies in the build folder, otherwise the installed

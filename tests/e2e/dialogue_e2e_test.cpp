@@ -6,6 +6,8 @@
 #include "dialogue.hpp"
 #include "harness.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -14,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using e2e::Options;
 using e2e::Terminal;
 
@@ -221,6 +224,53 @@ TEST(Dialogue, ChosenMenuLinesShowOnATerminalWithoutColours) {
     }
 }
 
+// The lines of a table file before its end marker, without their line ends.
+std::set<std::string> table_lines(const fs::path& file) {
+    std::set<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line) && (line.empty() || line[0] != '@');)
+        lines.insert(line);
+    return lines;
+}
+
+// A themed run names its rooms from the theme, while a table of the gamemaster's own in the
+// working folder still wins; the notice names the theme in the command that rebuilds the run.
+TEST(Themes, AThemedRunDrawsFromTheThemeAndTheGamemastersOwnTables) {
+    e2e::Scratch dir;
+    dir.write("contents.tbl", "a candle of the gamemaster's own\n@\n");
+    Options options(dir.path());
+    options.args = {"--theme", "crypt", "--seed", "5"};
+    Terminal t(options);
+    ASSERT_TRUE(e2e::wait_menu(t)) << t.dump();
+    t.send("356" + std::string("1") + ENTER + "9" + ENTER);
+    ASSERT_TRUE(t.wait_exit()) << t.dump();
+    EXPECT_NE(t.flat_text().find("vorlantic --seed 5 --theme crypt builds this dungeon again"),
+              std::string::npos)
+        << t.dump();
+
+    const std::set<std::string> crypt_names =
+        table_lines(e2e::source_dir() / "tables/themes/crypt/rmname.tbl");
+    std::string module = dir.read("DLEV1.MOD");
+    std::size_t named = 0, contents = 0;
+    const std::string heading_end = "\r\n----\r\n";
+    for (std::size_t at = 0; (at = module.find(heading_end, at)) != std::string::npos;) {
+        at += heading_end.size();
+        std::string name = module.substr(at, module.find("\r\n", at) - at);
+        if (name == "****Empty Room****") continue;
+        EXPECT_EQ(crypt_names.count(name), 1u) << name;
+        ++named;
+    }
+    const std::string item = "        a candle of the gamemaster's own\r\n";
+    const std::string listed = "This room contains the following:\r\n";
+    for (std::size_t at = 0; (at = module.find(listed, at)) != std::string::npos;) {
+        at += listed.size();
+        EXPECT_EQ(module.compare(at, item.size(), item), 0);
+        ++contents;
+    }
+    EXPECT_GT(named, 10u);
+    EXPECT_GT(contents, 0u);
+}
+
 TEST(Refusals, WithoutATerminalTheProgramSaysWhatItNeeds) {
     for (e2e::Input input : {e2e::Input::null_device, e2e::Input::terminal}) {
         e2e::Scratch dir;
@@ -264,13 +314,18 @@ TEST(Options, HelpVersionAndMistakes) {
         const char* err; // what standard error starts with
     };
     const Case cases[] = {
-        {{"--help"}, 0, "Usage: vorlantic [--seed N]\n", ""},
+        {{"--help"}, 0, "Usage: vorlantic [--seed N] [--theme NAME]\n", ""},
         {{"--version"}, 0, "vorlantic " VORLANTIC_VERSION "\n", ""},
         {{"--bogus"}, 2, "", "vorlantic: unknown option '--bogus'\nUsage: vorlantic"},
         {{"extra"}, 2, "", "vorlantic: unexpected argument 'extra'\nUsage: vorlantic"},
         {{"--seed"}, 2, "", "vorlantic: option '--seed' needs a number\nUsage:"},
         {{"--seed", "4294967296"}, 2, "", "vorlantic: the seed must be a whole number from 0"},
         {{"--seed=-1"}, 2, "", "vorlantic: the seed must be a whole number from 0"},
+        {{"--theme", "nope"},
+         2,
+         "",
+         "vorlantic: unknown theme 'nope'; the themes are: bandit-hold, crypt, cult-temple, "
+         "flooded-caves\nUsage:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -289,7 +344,8 @@ TEST(Options, HelpVersionAndMistakes) {
     Options help;
     help.args = {"--help"};
     std::string usage = e2e::run_without_terminal(help).out;
-    for (const char* piece : {"--seed N", "--help", "--version", "DLEV<n>.MOD", "Tables:"})
+    for (const char* piece : {"--seed N", "--theme NAME", "--help", "--version", "DLEV<n>.MOD",
+                              "Tables:", "  crypt ", "  flooded-caves "})
         EXPECT_NE(usage.find(piece), std::string::npos) << piece;
 }
 

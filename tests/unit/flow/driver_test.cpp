@@ -237,9 +237,9 @@ TEST_F(Driver, EveryLevelOfARunIsADungeonOfItsOwn) {
 
 TEST_F(Driver, TheSameSeedRebuildsTheRunAndTheNoticeNamesIt) {
     std::string message;
-    std::vector<std::string> first = three_levels({.seed = 4000000000u}, &message);
-    EXPECT_EQ(three_levels({.seed = 4000000000u}), first);
-    EXPECT_NE(three_levels({.seed = 4000000001u}), first);
+    std::vector<std::string> first = three_levels({.seed = 4000000000u, .theme = {}}, &message);
+    EXPECT_EQ(three_levels({.seed = 4000000000u, .theme = {}}), first);
+    EXPECT_NE(three_levels({.seed = 4000000001u, .theme = {}}), first);
     EXPECT_NE(message.find("Seed 4000000000: vorlantic --seed 4000000000 builds this dungeon "
                            "again from the same answers.\n"),
               std::string::npos)

@@ -44,6 +44,7 @@ void Sandbox::SetUp() {
     platform::seed_random(1);
     // Only the tables a test lays out in its scratch directory are found.
     platform::set_table_dirs({});
+    platform::set_theme("");
     platform::reset_stop();
     flow::reset();
     map::reset();

@@ -76,4 +76,54 @@ TEST_F(TableLookup, WorkingDirectoryFirstThenEachFolderInTurn) {
     }
 }
 
+// A theme's folder comes after the working directory and before the shipped set, so a theme
+// may leave a table out and a gamemaster's own file still wins.
+TEST_F(TableLookup, AThemeComesBetweenTheWorkingDirectoryAndTheShippedSet) {
+    const fs::path shipped = dir / "shipped";
+    const fs::path crypt = shipped / "themes" / "crypt";
+    fs::create_directories(crypt);
+    fs::create_directories(shipped / "themes" / "caves");
+    fs::create_directories(shipped / "themes" / "keep");
+    testing_support::write_file(crypt / "about.txt", "a crypt of the old dead\n");
+    testing_support::write_file(shipped / "themes" / "caves" / "about.txt", "wet caves\n");
+    for (const char* name : {"own.tbl", "themed.tbl", "shipped.tbl"})
+        testing_support::write_file(shipped / name, "@\n");
+    for (const char* name : {"own.tbl", "themed.tbl"})
+        testing_support::write_file(crypt / name, "@\n");
+    testing_support::write_file(dir / "own.tbl", "@\n");
+    platform::set_table_dirs({shipped.string()});
+
+    // Every folder under themes/ is a theme, with its line where it has one.
+    std::vector<std::string> names, abouts;
+    for (const platform::Theme& theme : platform::themes()) {
+        names.push_back(theme.name);
+        abouts.push_back(theme.about);
+    }
+    EXPECT_EQ(names, (Places{"caves", "crypt", "keep"}));
+    EXPECT_EQ(abouts, (Places{"wet caves", "a crypt of the old dead", ""}));
+
+    platform::set_theme("crypt");
+    EXPECT_EQ(platform::table_search_places(),
+              (Places{"the working directory", crypt.string(), shipped.string()}));
+    EXPECT_EQ(platform::find_table("own.tbl"), "own.tbl");
+    EXPECT_EQ(platform::find_table("themed.tbl"), (crypt / "themed.tbl").string());
+    EXPECT_EQ(platform::find_table("shipped.tbl"), (shipped / "shipped.tbl").string());
+
+    platform::set_theme("");
+    EXPECT_EQ(platform::find_table("themed.tbl"), (shipped / "themed.tbl").string());
+}
+
+// The shipped themes each say what they are.
+TEST(table_path, EveryShippedThemeSaysWhatItIs) {
+    platform::set_table_dirs({VORLANTIC_SHIPPED_TABLES});
+    std::vector<platform::Theme> themes = platform::themes();
+    EXPECT_GE(themes.size(), 4u);
+    for (const platform::Theme& theme : themes) {
+        SCOPED_TRACE(theme.name);
+        EXPECT_FALSE(theme.about.empty());
+        EXPECT_LE(theme.about.size(), 60u);
+    }
+    platform::reset_table_dirs();
+}
+
 } // namespace

@@ -25,17 +25,17 @@ ssize_t read_file(int file, char* buffer, std::size_t size) {
     }
 }
 
-bool write_file(int file, const char* bytes, std::size_t size) {
-    std::size_t at = 0;
-    while (at < size) {
-        ssize_t sent = ::write(file, bytes + at, size - at);
+bool write_file(int file, const char* bytes, std::size_t size, std::size_t& written) {
+    written = 0;
+    while (written < size) {
+        ssize_t sent = ::write(file, bytes + written, size - written);
         if (sent < 0 && errno == EINTR) {
             check_stop();
             continue;
         }
         if (sent == 0) errno = ENOSPC;
         if (sent <= 0) return false;
-        at += static_cast<std::size_t>(sent);
+        written += static_cast<std::size_t>(sent);
     }
     return true;
 }

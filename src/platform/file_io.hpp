@@ -14,7 +14,8 @@ namespace platform {
 int open_file(const std::string& name, int flags, mode_t mode = 0666);
 // read(2): the bytes read, 0 at the end, or -1 with errno set.
 ssize_t read_file(int file, char* buffer, std::size_t size);
-// Writes all the bytes; false with errno set when the system takes no more.
-bool write_file(int file, const char* bytes, std::size_t size);
+// Writes all the bytes; false with errno set when the system takes no more. written counts
+// the bytes taken so far, also when a stop ends the program in the middle.
+bool write_file(int file, const char* bytes, std::size_t size, std::size_t& written);
 
 } // namespace platform

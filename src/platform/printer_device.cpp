@@ -57,7 +57,8 @@ std::string FilePrinter::save_to_file(int level, const std::string& bytes) {
     std::string name = "DLEV" + std::to_string(level) + ".PRN";
     int file = open_file(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
     if (file < 0) end_program("Cannot write " + name + ": " + std::strerror(errno) + "\n");
-    bool ok = write_file(file, bytes.data(), bytes.size());
+    std::size_t written = 0;
+    bool ok = write_file(file, bytes.data(), bytes.size(), written);
     int error = errno;
     if (::close(file) != 0 && ok) {
         ok = false;

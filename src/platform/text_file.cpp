@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace platform {
@@ -15,6 +16,9 @@ namespace {
 
 // A piece is rarely longer than a map; past this the text goes out before the close.
 constexpr std::size_t FLUSH_AT = 1 << 16;
+// The last write on the way out waits for a slow reader at most this many times this long.
+constexpr int LAST_WRITE_WAITS = 10;
+constexpr int LAST_WRITE_WAIT_MS = 100;
 
 [[noreturn]] void fail_on(const std::string& name, int error) {
     end_program("Cannot write " + name + ": " + std::strerror(error) + "\n");
@@ -36,7 +40,8 @@ TextAppender::TextAppender(const std::string& name) : name_(name) {
 }
 
 // On the way out of a stop or a failure, what was accepted is still written, as far as the
-// file takes it at once: a reader that has stopped reading must not hold the program.
+// file takes it within a moment: a reader that has stopped reading must not hold the program,
+// and another stop ends the wait.
 TextAppender::~TextAppender() {
     if (file_ < 0) return;
     if (!pending_.empty()) {
@@ -44,12 +49,18 @@ TextAppender::~TextAppender() {
         if (flags >= 0) ::fcntl(file_, F_SETFL, flags | O_NONBLOCK);
         const char* at = pending_.data();
         std::size_t left = pending_.size();
+        int waits = LAST_WRITE_WAITS;
         while (left > 0) {
             ssize_t sent = ::write(file_, at, left);
-            if (sent < 0 && errno == EINTR) continue;
-            if (sent <= 0) break;
-            at += sent;
-            left -= static_cast<std::size_t>(sent);
+            if (sent > 0) {
+                at += sent;
+                left -= static_cast<std::size_t>(sent);
+                continue;
+            }
+            pollfd room{file_, POLLOUT, 0};
+            if (sent == 0 || errno != EAGAIN || waits-- == 0 ||
+                ::poll(&room, 1, LAST_WRITE_WAIT_MS) <= 0)
+                break;
         }
     }
     ::close(file_);
@@ -66,7 +77,15 @@ void TextAppender::write(std::string_view text) {
 }
 
 void TextAppender::send() {
-    bool sent = write_file(file_, pending_.data(), pending_.size());
+    std::size_t written = 0;
+    bool sent = false;
+    try {
+        sent = write_file(file_, pending_.data(), pending_.size(), written);
+    } catch (...) {
+        // A stop in the middle: only the rest is left for the way out.
+        pending_.erase(0, written);
+        throw;
+    }
     int error = errno;
     // A file that failed takes nothing more: the way out must not write the piece again.
     pending_.clear();

@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -105,48 +106,111 @@ TEST(Stalls, AClosedWindowEndsTheWaitForAModuleFileNobodyReads) {
     EXPECT_EQ(t.exit_signal(), 0);
 }
 
-// DLEV1.MOD is a FIFO whose reader quits after the map: the next write is an error like any
-// other, not the end of the process.
+// Lines ended by CR LF in bytes.
+std::size_t dos_lines(const std::string& bytes) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2)
+        ++count;
+    return count;
+}
+
+// DLEV1.MOD is a FIFO whose reader quits in the middle of the module: the write that waited
+// for it is an error like any other, not the end of the process.
 TEST(Stalls, AModuleFileWhoseReaderQuitsIsAWriteError) {
     e2e::Scratch dir;
     dir.copy_tables();
     fs::path fifo = dir / "DLEV1.MOD";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::atomic<bool> ended{false};
+    std::atomic<bool> have_map{false};
     std::string map;
     std::thread reader([&] {
-        // The reader takes the whole map, over as many openings as the program makes...
-        auto lines = [&] {
-            std::size_t count = 0;
-            for (std::size_t at = 0; (at = map.find("\r\n", at)) != std::string::npos; at += 2)
-                ++count;
-            return count;
-        };
-        while (lines() < 129) {
+        // The reader takes the whole large map, over as many openings as the program makes...
+        while (dos_lines(map) < 385) {
             int file = open(fifo.c_str(), O_RDONLY);
             char buffer[4096];
             for (ssize_t got; (got = read(file, buffer, sizeof buffer)) > 0;)
                 map.append(buffer, static_cast<std::size_t>(got));
             close(file);
         }
-        // ...then only comes and goes: each opening lets the program's open through to a pipe
-        // that nobody reads any more.
-        while (!ended) {
-            close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // ...then stays for the module in a pipe made small, but reads no more, until the pipe is
+        // full and the program waits on it, and quits.
+        int file = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        fcntl(file, F_SETPIPE_SZ, 4096);
+        have_map = true;
+        int held = -1;
+        for (int still = 0; still < 30;
+             std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+            int now = 0;
+            ioctl(file, FIONREAD, &now);
+            still = now > 0 && now == held ? still + 1 : 0;
+            held = now;
         }
+        close(file);
     });
     Terminal t(Options(dir.path()));
-    bool asked = ask_levels(t, "56", 1) && wait_question(t, 1);
+    bool asked = ask_levels(t, "356", 1) && wait_question(t, 1) &&
+                 t.wait_until([&] { return have_map.load(); });
     t.send("3" + ENTER);
     bool exited = t.wait_exit();
-    ended = true;
+    if (!exited) t.send_signal(SIGKILL);
     reader.join();
     ASSERT_TRUE(asked) << t.dump();
     ASSERT_TRUE(exited) << t.dump();
     expect_restored(t);
-    EXPECT_TRUE(t.shows("Cannot write DLEV1.MOD: Broken pipe")) << t.dump();
-    EXPECT_NE(map.find(CUT_LINE), std::string::npos);
+    EXPECT_NE(t.flat_text().find("Cannot write DLEV1.MOD: Broken pipe"), std::string::npos)
+        << t.dump();
+    EXPECT_EQ(map.find(CUT_LINE), 192u * 74);
+}
+
+// A stop while the map is being written to a reader that takes its time: the map already
+// accepted still reaches the reader whole, once, and the run ends through the stop.
+TEST(Stalls, AStopWhileTheMapIsWrittenKeepsTheWholeMap) {
+    e2e::Scratch dir;
+    dir.copy_tables();
+    fs::path fifo = dir / "DLEV1.MOD";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // One reader the whole time, through a pipe kept small; it never waits for long.
+    int file = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(file, 0);
+    fcntl(file, F_SETPIPE_SZ, 4096);
+    std::string map;
+    auto take = [&](std::size_t most) {
+        char buffer[4096];
+        ssize_t got = read(file, buffer, std::min(most, sizeof buffer));
+        if (got > 0) map.append(buffer, static_cast<std::size_t>(got));
+        return got;
+    };
+    Terminal t(Options(dir.path()));
+    ASSERT_TRUE(ask_levels(t, "356", 1)) << t.dump();
+    // A piece of the map is read; the program then waits for room in the full pipe.
+    ASSERT_TRUE(t.wait_until([&] {
+        take(1000 - map.size());
+        return map.size() >= 1000;
+    })) << t.dump();
+    int held = -1;
+    ASSERT_TRUE(t.wait_until([&] {
+        int now = 0;
+        ioctl(file, FIONREAD, &now);
+        bool full = now == held && now > 0;
+        held = now;
+        return full;
+    })) << t.dump();
+    t.send(std::string(e2e::CTRL_C));
+    // The rest comes on the way out, and the program closes the file.
+    ASSERT_TRUE(t.wait_until([&] {
+        while (take(4096) > 0) {
+        }
+        return !t.running();
+    })) << t.dump();
+    while (take(4096) > 0) {
+    }
+    close(file);
+    expect_restored(t);
+    EXPECT_TRUE(t.shows(std::string("Interrupted") + STOPPED)) << t.dump();
+    // The large map: 24 map rows of 8 lines on each side of the cut line, each line once.
+    EXPECT_EQ(dos_lines(map), 385u);
+    EXPECT_EQ(map.find(CUT_LINE), 192u * 74);
+    EXPECT_EQ(map.find(CUT_LINE), map.rfind(CUT_LINE));
 }
 
 // A print server on 127.0.0.1 that takes every connection and never says a word.

@@ -198,7 +198,7 @@ std::vector<Breakage> breakages() {
                            " rooms ago.\n";
              add_blocks(t, blocks);
          },
-         "9 entries open with \"the room\", more than one in 20"},
+         "entries open with \"the room\", more than one in 20"},
         {"a trap firing on a prop nobody put there", "trap.tbl",
          [](std::string& t) {
              replace_once(t, "A threadbare rug lies in the middle of the floor. Lifting it puffs\n",

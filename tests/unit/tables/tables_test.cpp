@@ -1,286 +1,56 @@
 // SPDX-License-Identifier: MIT
-// The shipped table files, read with the program's own reader: each must hold enough entries
-// of its family, with lines that print within a line of paper where the module puts them.
-#include "module/table_file.hpp"
+// The shipped tables and every theme beside them, read with the program's own reader: each
+// table holds enough entries of its family, lines that print within a line of paper where the
+// module puts them, and texts that read right beside whatever else a room gets.
 #include "platform/table_path.hpp"
 #include "support/sandbox.hpp"
+#include "tables/table_checks.hpp"
 
-#include <algorithm>
+#include <filesystem>
 #include <functional>
-#include <set>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
-enum class Family { line, block, monster };
+namespace fs = std::filesystem;
+using table_checks::averages;
+using table_checks::check_set;
+using table_checks::check_theme;
+using table_checks::joined;
+using table_checks::monster_table;
+using table_checks::MonsterLevel;
 
-// What a table must look like: its family, how many entries at least, how long its entry
-// lines may be (72 less what the module writes before them) and, for block tables, how long
-// the first line of an entry may be and how many lines an entry holds.
-struct Shape {
-    std::string file;
-    Family family;
-    long long min_entries;
-    std::size_t width;
-    std::size_t first_width = 72;
-    std::size_t min_lines = 1;
-    std::size_t max_lines = 100;
-    bool lower_case_start = false;
-};
-
-constexpr std::size_t PAPER = 72;
-constexpr int MIN_AR = 8;
-constexpr int MAX_AR = 30;
-
-std::vector<Shape> shapes() {
-    std::vector<Shape> all = {
-        // Magic items are indented by five blanks in the module file, contents by eight.
-        {"magic1.tbl", Family::line, 40, PAPER - 5},
-        {"magic2.tbl", Family::line, 40, PAPER - 5},
-        {"magic3.tbl", Family::line, 40, PAPER - 5},
-        {"magic4.tbl", Family::line, 40, PAPER - 5},
-        {"rmname.tbl", Family::line, 150, PAPER},
-        {"contents.tbl", Family::line, 150, PAPER - 8},
-        // A container's first line completes "These items are contained in "; a container
-        // trap's first line follows thirteen blanks.
-        {"containr.tbl", Family::block, 40, PAPER, 49, 1, 4, true},
-        {"contrap.tbl", Family::block, 25, PAPER, PAPER - 13, 1, 4},
-        {"trap.tbl", Family::block, 40, PAPER, PAPER, 1, 4},
-        {"descrpt.tbl", Family::block, 80, PAPER, PAPER, 2, 5},
-    };
-    // A monster name follows "MONSTER:  " in a room, "10.   " in the roaming table.
-    for (int level = 1; level <= 10; ++level)
-        all.push_back({"level" + std::to_string(level) + ".tbl", Family::monster, 30, PAPER - 10});
-    return all;
-}
-
-std::string without_line_end(std::string line) {
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    return line;
-}
-
-// The entry lines of a table as the program reads them, without their line feeds.
-std::vector<std::string> entry_lines(const std::string& file) {
-    mod::TableFile table(file);
-    std::vector<std::string> lines;
-    std::string line;
-    while (table.read_entry(line))
-        lines.push_back(without_line_end(line));
-    return lines;
-}
-
-class Problems {
-  public:
-    explicit Problems(std::string file) : file_(std::move(file)) {}
-    void add(const std::string& where, const std::string& what) {
-        list_.push_back(file_ + " " + where + ": " + what);
-    }
-    const std::vector<std::string>& list() const { return list_; }
-
-  private:
-    std::string file_;
-    std::vector<std::string> list_;
-};
-
-std::string entry_at(std::size_t index) {
-    return "entry " + std::to_string(index + 1);
-}
-
-// The whole file as bytes: plain printable ASCII, line feeds only, every line within the
-// paper, the remarks after the end marker included.
-void check_bytes(const Shape& shape, Problems& problems) {
-    const std::string bytes = testing_support::read_file(platform::find_table(shape.file));
-    if (bytes.empty()) {
-        problems.add("", "empty or missing");
-        return;
-    }
-    if (bytes.back() != '\n') problems.add("", "does not end with a line end");
-    std::size_t number = 0;
-    bool marker = false;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        const std::string line = bytes.substr(start, end - start);
-        const std::string where = "line " + std::to_string(++number);
-        if (line.size() > PAPER)
-            problems.add(where, "longer than 72 characters (" + std::to_string(line.size()) + ")");
-        if (std::any_of(line.begin(), line.end(), [](char c) { return c < 0x20 || c > 0x7e; }))
-            problems.add(where, "not plain ASCII (a tab, a carriage return or another byte)");
-        if (!line.empty() && line[0] == '@') marker = true;
-        start = end + 1;
-    }
-    if (!marker) problems.add("", "no end marker line");
-}
-
-void check_line_table(const Shape& shape, const std::vector<std::string>& lines,
-                      Problems& problems) {
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const std::string where = entry_at(i) + " \"" + line + "\"";
-        if (line.empty() || line.front() == ' ' || line.back() == ' ')
-            problems.add(where, "empty, or blanks at an end");
-        if (line.size() > shape.width)
-            problems.add(where, "longer than " + std::to_string(shape.width) + " characters");
-        if (!seen.insert(line).second) problems.add(where, "duplicate");
-    }
-    if (static_cast<long long>(lines.size()) < shape.min_entries)
-        problems.add("", std::to_string(lines.size()) + " entries, fewer than " +
-                             std::to_string(shape.min_entries));
-}
-
-void check_block_table(const Shape& shape, const std::vector<std::string>& lines,
-                       Problems& problems) {
-    std::vector<std::vector<std::string>> entries;
-    bool open = false;
-    for (const std::string& line : lines) {
-        if (!line.empty() && line[0] == '*') {
-            entries.emplace_back();
-            open = true;
-        } else if (open) {
-            entries.back().push_back(line);
-        }
-    }
-    // The separator that closes the last entry opens an entry of its own that must stay empty.
-    if (!lines.empty() && !(lines.back().size() > 0 && lines.back()[0] == '*'))
-        problems.add("", "last entry not closed by a separator line");
-    if (!entries.empty()) entries.pop_back();
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::vector<std::string>& entry = entries[i];
-        const std::string where = entry_at(i);
-        if (entry.size() < shape.min_lines || entry.size() > shape.max_lines) {
-            problems.add(where, std::to_string(entry.size()) + " lines, not " +
-                                    std::to_string(shape.min_lines) + " to " +
-                                    std::to_string(shape.max_lines));
-            continue;
-        }
-        std::string text;
-        for (std::size_t at = 0; at < entry.size(); ++at) {
-            const std::string& line = entry[at];
-            if (line.empty() || line.front() == ' ' || line.back() == ' ')
-                problems.add(where, "empty line, or blanks at an end");
-            const std::size_t width = at == 0 ? shape.first_width : shape.width;
-            if (line.size() > width)
-                problems.add(where, (at == 0 ? "first line" : "a line") +
-                                        std::string(" longer than ") + std::to_string(width));
-            text += line + "\n";
-        }
-        if (shape.lower_case_start && !(entry[0][0] >= 'a' && entry[0][0] <= 'z'))
-            problems.add(where, "first line does not start in lower case");
-        if (!seen.insert(text).second) problems.add(where, "duplicate");
-    }
-    if (static_cast<long long>(entries.size()) < shape.min_entries)
-        problems.add("", std::to_string(entries.size()) + " entries, fewer than " +
-                             std::to_string(shape.min_entries));
-}
-
-// A numeric line must read as the number it shows, so an extra or a missing line that shifts
-// the entries cannot pass unnoticed.
-bool plain_number(const std::string& line) {
-    return line.size() <= 8 && std::to_string(mod::numeric_line(line)) == line;
-}
-
-void check_monster_table(const Shape& shape, const std::vector<std::string>& lines,
-                         Problems& problems) {
-    if (lines.size() % 4 != 0)
-        problems.add("", std::to_string(lines.size() % 4) + " lines left over after the entries");
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i + 4 <= lines.size(); i += 4) {
-        const std::string& name = lines[i];
-        const std::string where = entry_at(i / 4) + " \"" + name + "\"";
-        if (name.empty() || plain_number(name)) problems.add(where, "no name");
-        if (name.size() > shape.width)
-            problems.add(where, "name longer than " + std::to_string(shape.width));
-        if (!seen.insert(name).second) problems.add(where, "duplicate");
-        const char* labels[] = {"AR", "hit dice", "number met"};
-        for (int field = 0; field < 3; ++field)
-            if (!plain_number(lines[i + 1 + field]))
-                problems.add(where, std::string(labels[field]) + " \"" + lines[i + 1 + field] +
-                                        "\" is not a plain number");
-        const int ar = mod::numeric_line(lines[i + 1]);
-        const int hd = mod::numeric_line(lines[i + 2]);
-        const int num = mod::numeric_line(lines[i + 3]);
-        if (ar < MIN_AR || ar > MAX_AR) problems.add(where, "AR " + std::to_string(ar));
-        if (hd < 1) problems.add(where, "hit dice " + std::to_string(hd));
-        if (num < 1) problems.add(where, "number met " + std::to_string(num));
-    }
-    if (static_cast<long long>(lines.size() / 4) < shape.min_entries)
-        problems.add("", std::to_string(lines.size() / 4) + " entries, fewer than " +
-                             std::to_string(shape.min_entries));
-}
-
-std::vector<std::string> check_table_file(const Shape& shape) {
-    Problems problems(shape.file);
-    check_bytes(shape, problems);
-    const std::vector<std::string> lines = entry_lines(shape.file);
-    switch (shape.family) {
-    case Family::line:
-        check_line_table(shape, lines, problems);
-        break;
-    case Family::block:
-        check_block_table(shape, lines, problems);
-        break;
-    case Family::monster:
-        check_monster_table(shape, lines, problems);
-        break;
-    }
-    return problems.list();
-}
-
-const Shape& shape_of(const std::string& file) {
-    static const std::vector<Shape> all = shapes();
-    return *std::find_if(all.begin(), all.end(),
-                         [&](const Shape& shape) { return shape.file == file; });
-}
-
-std::string joined(const std::vector<std::string>& problems) {
-    std::string text;
-    for (const std::string& problem : problems)
-        text += problem + "\n";
-    return text;
-}
+const fs::path SHIPPED = VORLANTIC_SHIPPED_TABLES;
 
 class ShippedTables : public testing_support::Sandbox {
   protected:
     void SetUp() override {
         Sandbox::SetUp();
-        platform::set_table_dirs({VORLANTIC_SHIPPED_TABLES});
+        platform::set_table_dirs({SHIPPED.string()});
     }
 };
 
-TEST_F(ShippedTables, EveryFileReadsCleanly) {
-    for (const Shape& shape : shapes()) {
-        SCOPED_TRACE(shape.file);
-        std::vector<std::string> problems;
-        ASSERT_NO_THROW(problems = check_table_file(shape));
+// Each folder of tables/themes is a theme; there may be none.
+TEST_F(ShippedTables, TheSetAndEveryThemeReadCleanly) {
+    std::vector<std::string> problems;
+    ASSERT_NO_THROW(problems = check_set());
+    EXPECT_EQ(joined(problems), "");
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(SHIPPED / "themes", error)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ASSERT_TRUE(entry.is_directory()) << "a theme is a folder of tables";
+        ASSERT_NO_THROW(problems = check_theme(entry.path(), SHIPPED));
         EXPECT_EQ(joined(problems), "");
     }
-}
-
-struct MonsterLevel {
-    double hit_dice = 0;
-    double met = 0;
-};
-
-MonsterLevel averages(const std::string& file) {
-    const std::vector<std::string> lines = entry_lines(file);
-    MonsterLevel sums;
-    const std::size_t entries = lines.size() / 4;
-    for (std::size_t i = 0; i + 4 <= lines.size(); i += 4) {
-        sums.hit_dice += mod::numeric_line(lines[i + 2]);
-        sums.met += mod::numeric_line(lines[i + 3]);
-    }
-    return {sums.hit_dice / entries, sums.met / entries};
 }
 
 // Deeper tables must be deadlier and their monsters come in smaller bands.
 TEST_F(ShippedTables, MonstersGrowStrongerAndFewerLevelByLevel) {
     MonsterLevel before = averages("level1.tbl");
     for (int level = 2; level <= 10; ++level) {
-        const std::string file = "level" + std::to_string(level) + ".tbl";
+        const std::string file = monster_table(level);
         SCOPED_TRACE(file);
         const MonsterLevel now = averages(file);
         EXPECT_GT(now.hit_dice, before.hit_dice);
@@ -300,6 +70,11 @@ void replace_once(std::string& text, const std::string& from, const std::string&
     const std::size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
+}
+
+// Adds entries of a block table before its closing separator.
+void add_blocks(std::string& text, const std::string& blocks) {
+    replace_once(text, "*\n@\n", "*\n" + blocks + "*\n@\n");
 }
 
 std::vector<Breakage> breakages() {
@@ -330,6 +105,8 @@ std::vector<Breakage> breakages() {
          "not plain ASCII"},
         {"a room name twice", "rmname.tbl",
          [](std::string& t) { replace_once(t, "\n@\n", "\nGuard room\n@\n"); }, "duplicate"},
+        {"a room name twice in other capitals", "rmname.tbl",
+         [](std::string& t) { replace_once(t, "\n@\n", "\nguard Room\n@\n"); }, "duplicate"},
         {"a magic line too wide for its indent", "magic2.tbl",
          [](std::string& t) {
              replace_once(t, "Dagger +1\n", "Dagger +1" + std::string(60, '!') + "\n");
@@ -358,6 +135,96 @@ std::vector<Breakage> breakages() {
         {"a monster twice", "level7.tbl",
          [](std::string& t) { replace_once(t, "\n@\n", "\nCyclops\n17\n10\n1\n@\n"); },
          "duplicate"},
+        {"a monster in two tables", "level7.tbl",
+         [](std::string& t) { replace_once(t, "\n@\n", "\nCave troll\n17\n9\n1\n@\n"); },
+         "level7.tbl \"Cave troll\": also in level5.tbl"},
+        {"a leader met in a band", "level2.tbl",
+         [](std::string& t) {
+             replace_once(t, "Bandit captain\n15\n3\n1\n", "Bandit captain\n15\n3\n3\n");
+         },
+         "a leader met 3 together"},
+        {"a beast too big for a room", "level10.tbl",
+         [](std::string& t) { replace_once(t, "Leviathan spawn\n", "Leviathan\n"); },
+         "too big for a dungeon room"},
+        {"a shallow table as deadly as the next", "level2.tbl",
+         [](std::string& t) {
+             replace_once(t, "Hobgoblin soldier\n15\n2\n", "Hobgoblin soldier\n15\n60\n");
+         },
+         "level3.tbl: average hit dice"},
+        {"a deeper table met in bigger bands", "level8.tbl",
+         [](std::string& t) { replace_once(t, "Vampire\n20\n10\n1\n", "Vampire\n20\n10\n9\n"); },
+         "level8.tbl: average number met"},
+        {"a name that is not ours", "level1.tbl",
+         [](std::string& t) { replace_once(t, "Fen mosquito\n", "Bloodfly\n"); },
+         "\"bloodfly\" is not a name of ours"},
+        {"a publisher's place", "rmname.tbl",
+         [](std::string& t) {
+             replace_once(t, "Tomb of the Salt Widow\n", "Tomb of the Nameless King\n");
+         },
+         "\"nameless king\" is not a name of ours"},
+        {"a publisher's item", "magic4.tbl",
+         [](std::string& t) { replace_once(t, "Wall-walker's plate", "Ghostwalk plate"); },
+         "\"ghostwalk\" is not a name of ours"},
+        {"an American spelling", "magic3.tbl",
+         [](std::string& t) { replace_once(t, "wolfsbane", "wolfbane"); },
+         "\"wolfbane\" is American spelling: write \"wolfsbane\""},
+        {"an American spelling in a monster's name", "level3.tbl",
+         [](std::string& t) { replace_once(t, "Armoured skeleton\n", "Armored skeleton\n"); },
+         "\"armored\" is American spelling"},
+        {"dice with a capital D", "trap.tbl",
+         [](std::string& t) { replace_once(t, "(2d8)", "(2D8)"); },
+         "dice \"2D8\" not written like 1d6"},
+        {"dice without a count", "trap.tbl",
+         [](std::string& t) { replace_once(t, "falls for 1d6", "falls for d6"); },
+         "dice \"d6\" not written like 1d6"},
+        {"a description saying the room is bare", "descrpt.tbl",
+         [](std::string& t) {
+             replace_once(t, "The oil in them is fresh.\n", "The room itself is bare.\n");
+         },
+         "says who or what is, or is not, in the room: \"is bare\""},
+        {"a description saying no one is here", "descrpt.tbl",
+         [](std::string& t) {
+             replace_once(t, "The oil in them is fresh.\n", "The oil is fresh. No-one is here.\n");
+         },
+         "says who or what is, or is not, in the room: \"no one\""},
+        {"a description bringing stairs", "descrpt.tbl",
+         [](std::string& t) { replace_once(t, "onto a growing heap.", "onto the stairs."); },
+         "mentions \"stairs\""},
+        {"descriptions that all open alike", "descrpt.tbl",
+         [](std::string& t) {
+             std::string blocks;
+             for (int n = 1; n <= 9; ++n)
+                 blocks += "*\nThe room is cold.\nIt is colder than " + std::to_string(n) +
+                           " rooms ago.\n";
+             add_blocks(t, blocks);
+         },
+         "entries open with \"the room\", more than one in 20"},
+        {"a trap firing on a prop nobody put there", "trap.tbl",
+         [](std::string& t) {
+             replace_once(t, "A threadbare rug lies in the middle of the floor. Lifting it puffs\n",
+                          "Lifting the rug in the middle of the floor puffs\n");
+         },
+         "fires on \"the rug\""},
+        {"a trap near stairs", "trap.tbl",
+         [](std::string& t) { add_blocks(t, "Grease is smeared on the stair (1d4).\n"); },
+         "mentions \"stair\""},
+        {"a container trap that needs a lock", "contrap.tbl",
+         [](std::string& t) {
+             replace_once(t, "A needle hidden among the items is smeared with sleepwort.\n",
+                          "A needle in the lock is smeared with sleepwort.\n");
+         },
+         "\"lock\" does not fit every container"},
+        {"a container trap for coins only", "contrap.tbl",
+         [](std::string& t) {
+             replace_once(t, "The items are coated in a contact poison.\n",
+                          "The coins are coated in a contact poison.\n");
+         },
+         "\"coins\" does not fit every container"},
+        {"a container trap opened like a chest", "contrap.tbl",
+         [](std::string& t) {
+             replace_once(t, "Whoever touches it sleeps", "Whoever opens it sleeps");
+         },
+         "\"opens\" does not fit every container"},
         {"the last trap left open", "trap.tbl",
          [](std::string& t) { replace_once(t, "*\n@\n", "@\n"); }, "not closed"},
         {"a description of six lines", "descrpt.tbl",
@@ -370,7 +237,13 @@ std::vector<Breakage> breakages() {
              replace_once(t, "a rotting oak chest bound with rusted iron.\n",
                           "a rotting oak chest bound with rusted iron and old black leather.\n");
          },
-         "first line longer than 49"},
+         "first line longer than 43"},
+        {"a container line one character too long", "containr.tbl",
+         [](std::string& t) {
+             replace_once(t, "a rotting oak chest bound with rusted iron.\n",
+                          "a rotting oak chest, bound with rusted iron.\n");
+         },
+         "first line longer than 43"},
         {"a container starting a new sentence", "containr.tbl",
          [](std::string& t) { replace_once(t, "*\na rotting", "*\nA rotting"); }, "lower case"},
         {"an empty line in a container", "containr.tbl",
@@ -385,28 +258,139 @@ std::vector<Breakage> breakages() {
              t = t.substr(0, at) + "@\n";
          },
          "10 entries, fewer than 40"},
+        {"too few low-level magic items", "magic1.tbl",
+         [](std::string& t) {
+             std::size_t at = 0;
+             for (int line = 0; line < 99; ++line)
+                 at = t.find('\n', at) + 1;
+             t = t.substr(0, at) + "@\n";
+         },
+         "99 entries, fewer than 100"},
         {"too few monsters", "level9.tbl",
          [](std::string& t) { t = "Adult dragon\n22\n14\n1\n@\n"; }, "1 entries, fewer than 30"},
     };
 }
 
 // A damaged copy in the working directory is read in place of the shipped file, and the
-// check must catch the damage.
+// check of the set must catch the damage.
 TEST_F(ShippedTables, DamagedCopiesAreCaught) {
     for (const Breakage& breakage : breakages()) {
         SCOPED_TRACE(breakage.what);
-        std::string text =
-            testing_support::read_file(std::string(VORLANTIC_SHIPPED_TABLES) + "/" + breakage.file);
+        std::string text = testing_support::read_file(SHIPPED / breakage.file);
         ASSERT_FALSE(text.empty());
         breakage.damage(text);
         testing_support::write_file(dir / breakage.file, text);
         ASSERT_EQ(platform::find_table(breakage.file), breakage.file);
-        const std::string problems = joined(check_table_file(shape_of(breakage.file)));
+        const std::string problems = joined(check_set());
         if (*breakage.problem == '\0')
             EXPECT_EQ(problems, "");
         else
             EXPECT_NE(problems.find(breakage.problem), std::string::npos) << problems;
-        std::filesystem::remove(dir / breakage.file);
+        fs::remove(dir / breakage.file);
+    }
+}
+
+struct ThemeCase {
+    const char* what;
+    std::function<void(const fs::path&)> lay_out;
+    const char* problem; // a pattern of the problem the check must report; "" for none
+};
+
+std::string shipped(const std::string& file) {
+    return testing_support::read_file(SHIPPED / file);
+}
+
+// The shipped monster table with every number met replaced.
+std::string met_by(const std::string& file, int met) {
+    const std::string text = shipped(file);
+    const std::size_t end = text.find("\n@\n");
+    std::string out;
+    std::size_t start = 0;
+    for (int line = 1; start <= end; ++line) {
+        const std::size_t stop = text.find('\n', start);
+        out += (line % 4 == 0 ? std::to_string(met) : text.substr(start, stop - start)) + "\n";
+        start = stop + 1;
+    }
+    return out + text.substr(end + 1);
+}
+
+void put(const fs::path& theme, const std::string& file, const std::string& text) {
+    testing_support::write_file(theme / file, text);
+}
+
+std::vector<ThemeCase> theme_cases() {
+    return {
+        {"three shipped tables",
+         [](const fs::path& theme) {
+             for (const char* file : {"level3.tbl", "trap.tbl", "rmname.tbl"})
+                 put(theme, file, shipped(file));
+         },
+         ""},
+        {"the shallowest and deepest monsters as shipped",
+         [](const fs::path& theme) {
+             put(theme, "level1.tbl", shipped("level1.tbl"));
+             put(theme, "level10.tbl", shipped("level10.tbl"));
+         },
+         ""},
+        {"no table at all", [](const fs::path&) {}, ""},
+        {"a file of no known name",
+         [](const fs::path& theme) { put(theme, "traps.tbl", shipped("trap.tbl")); },
+         "/traps.tbl: not a table of the set"},
+        {"a folder among the tables",
+         [](const fs::path& theme) { fs::create_directories(theme / "level1.tbl"); },
+         "/level1.tbl: not a table of the set"},
+        {"too few room names",
+         [](const fs::path& theme) {
+             put(theme, "rmname.tbl", "Crypt\nOssuary\nCharnel pit\n@\n");
+         },
+         "/rmname.tbl: 3 entries, fewer than 150"},
+        {"a description that empties the room",
+         [](const fs::path& theme) {
+             std::string text = shipped("descrpt.tbl");
+             replace_once(text, "The oil in them is fresh.\n", "The room is empty.\n");
+             put(theme, "descrpt.tbl", text);
+         },
+         "is, or is not, in the room: \"empty\""},
+        {"a third level as deadly as a sixth",
+         [](const fs::path& theme) { put(theme, "level3.tbl", shipped("level6.tbl")); },
+         "/level3\\.tbl: average hit dice [0-9.]+ outside the shipped band [0-9.]+ to"},
+        {"a fifth level met in bands",
+         [](const fs::path& theme) { put(theme, "level5.tbl", met_by("level5.tbl", 6)); },
+         "/level5\\.tbl: average number met 6\\.00 outside the shipped band [0-9.]+ to"},
+        {"a first level of lone monsters",
+         [](const fs::path& theme) { put(theme, "level1.tbl", met_by("level1.tbl", 1)); },
+         "/level1\\.tbl: average number met 1\\.00 outside the shipped band [0-9.]+ and up"},
+        {"two levels swapped, each inside its band",
+         [](const fs::path& theme) {
+             put(theme, "level3.tbl", shipped("level4.tbl"));
+             put(theme, "level4.tbl", shipped("level3.tbl"));
+         },
+         "/level4\\.tbl: average hit dice [0-9.]+, not above the [0-9.]+ of level3\\.tbl"},
+        {"one monster in two of the theme's tables",
+         [](const fs::path& theme) {
+             std::string text = shipped("level2.tbl");
+             replace_once(text, "\n@\n", "\nGhoul\n14\n2\n6\n@\n");
+             put(theme, "level2.tbl", text);
+             put(theme, "level3.tbl", shipped("level3.tbl"));
+         },
+         "/level3.tbl \"Ghoul\": also in level2.tbl"},
+    };
+}
+
+// Small themes laid out in the scratch folder: a sound theme passes, and each fault is caught.
+TEST_F(ShippedTables, ThemesAreCheckedLikeTheShippedSet) {
+    int number = 0;
+    for (const ThemeCase& c : theme_cases()) {
+        SCOPED_TRACE(c.what);
+        const fs::path theme = dir / "themes" / ("theme" + std::to_string(++number));
+        fs::create_directories(theme);
+        c.lay_out(theme);
+        std::string problems;
+        ASSERT_NO_THROW(problems = joined(check_theme(theme, SHIPPED)));
+        if (*c.problem == '\0')
+            EXPECT_EQ(problems, "");
+        else
+            EXPECT_TRUE(std::regex_search(problems, std::regex(c.problem))) << problems;
     }
 }
 

@@ -618,6 +618,24 @@ std::vector<std::string> check_set() {
     return problems;
 }
 
+// A theme says what it is in one line of about.txt, shown by the program's --help.
+constexpr const char* ABOUT = "about.txt";
+constexpr std::size_t ABOUT_WIDTH = 60;
+
+void check_about(const fs::path& file, const std::string& prefix,
+                 std::vector<std::string>& problems) {
+    const std::string bytes = testing_support::read_file(file);
+    const std::string where = prefix + ABOUT + ": ";
+    const std::size_t end = bytes.find('\n');
+    const std::string line = bytes.substr(0, end);
+    if (end == std::string::npos || end + 1 != bytes.size())
+        problems.push_back(where + "not one line with its line end");
+    if (line.empty() || line.size() > ABOUT_WIDTH)
+        problems.push_back(where + "empty, or longer than " + std::to_string(ABOUT_WIDTH));
+    if (std::any_of(line.begin(), line.end(), [](char c) { return c < 0x20 || c > 0x7e; }))
+        problems.push_back(where + "not plain ASCII");
+}
+
 std::vector<std::string> check_theme(const fs::path& theme, const fs::path& shipped) {
     const std::string prefix = theme.filename().string() + "/";
     std::vector<std::string> problems;
@@ -635,6 +653,8 @@ std::vector<std::string> check_theme(const fs::path& theme, const fs::path& ship
         const std::string file = entry.path().filename().string();
         if (entry.is_regular_file() && shape_of(file) != nullptr)
             own.push_back(file);
+        else if (file == ABOUT && entry.is_regular_file())
+            check_about(entry.path(), prefix, problems);
         else
             problems.push_back(prefix + file + ": not a table of the set");
     }

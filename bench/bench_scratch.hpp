@@ -4,7 +4,7 @@
 // puts them.
 #pragma once
 
-#include "flow/state.hpp"
+#include "program/state.hpp"
 #include "map/map.hpp"
 #include "map/state.hpp"
 #include "platform/console_memory.hpp"
@@ -31,7 +31,7 @@ class Scratch {
         platform::set_console(&screen);
         platform::set_printer_device(&paper);
         platform::set_table_dirs({});
-        flow::reset();
+        program::reset();
         map::reset();
         map::Cleartile();
         map::tileinit();

@@ -2,7 +2,7 @@
 // The cost of building a map of each size with the status line written for every draw (on the
 // in-memory console), and of printing a map to its module file.
 #include "bench_scratch.hpp"
-#include "flow/state.hpp"
+#include "program/state.hpp"
 #include "map/map.hpp"
 #include "map/state.hpp"
 #include "platform/console_memory.hpp"
@@ -23,15 +23,15 @@ using bench_support::Scratch;
 
 void BM_create_map(benchmark::State& state) {
     Scratch scratch;
-    flow::size = static_cast<flow::dos_int>(state.range(0));
+    program::size = static_cast<program::dos_int>(state.range(0));
     std::uint32_t seed = 1;
     long rooms = 0;
     long writes_before = scratch.screen.writes();
     for (auto _ : state) {
-        flow::room = 1;
+        program::room = 1;
         platform::seed_random(seed++);
         map::create_map();
-        rooms += flow::room - 1;
+        rooms += program::room - 1;
     }
     auto maps = static_cast<double>(state.iterations());
     state.counters["rooms"] = static_cast<double>(rooms) / maps;
@@ -43,20 +43,20 @@ BENCHMARK(BM_create_map)->Arg(8)->Arg(16)->Arg(24)->Unit(benchmark::kMicrosecond
 
 void BM_print_map_to_file(benchmark::State& state) {
     Scratch scratch;
-    flow::size = static_cast<flow::dos_int>(state.range(0));
-    flow::dsk = 1;
-    flow::flname = "DLEV1.MOD";
+    program::size = static_cast<program::dos_int>(state.range(0));
+    program::dsk = 1;
+    program::flname = "DLEV1.MOD";
     platform::seed_random(1);
     map::create_map();
     for (auto _ : state) {
         state.PauseTiming();
-        platform::create_text_file(flow::flname);
+        platform::create_text_file(program::flname);
         state.ResumeTiming();
-        flow::max_room = 1;
+        program::max_room = 1;
         map::print_map();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(fs::file_size(flow::flname)));
+                            static_cast<std::int64_t>(fs::file_size(program::flname)));
 }
 BENCHMARK(BM_print_map_to_file)->Arg(8)->Arg(16)->Arg(24)->Unit(benchmark::kMicrosecond);
 

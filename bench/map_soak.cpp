@@ -3,7 +3,7 @@
 // one against the map rules (the same checker as the map tests). Reports how many maps needed the
 // last-cell mend. Not part of the tests: bench/soak.sh runs it.
 //   map_soak [maps per size, default 10000]
-#include "flow/state.hpp"
+#include "program/state.hpp"
 #include "map/map.hpp"
 #include "map/state.hpp"
 #include "map_support.hpp"
@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
         long rooms = 0;
         for (long n = 1; n <= maps; ++n) {
             map::reset();
-            flow::size = static_cast<flow::dos_int>(size);
-            flow::room = 1;
+            program::size = static_cast<program::dos_int>(size);
+            program::room = 1;
             platform::seed_random(static_cast<std::uint32_t>(n * 7919 + size));
             map::create_map();
             int mends = 0;
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
                 ++failed;
             }
             mended_maps += mends > 0;
-            rooms += flow::room - 1;
+            rooms += program::room - 1;
         }
         std::printf("size %2d: %ld maps checked, %ld needed the last-cell mend (%.2f%%), "
                     "%.1f rooms a map\n",

@@ -2,7 +2,7 @@
 // The cost of one level's module for a large map, and how a pick's cost grows with the size
 // of its table (every pick reads its table afresh from the start).
 #include "bench_scratch.hpp"
-#include "flow/state.hpp"
+#include "program/state.hpp"
 #include "module/module.hpp"
 #include "module/table_file.hpp"
 #include "module/writers.hpp"
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The largest map holds about 130 rooms.
-constexpr flow::dos_int LARGE_MAP_ROOMS = 130;
+constexpr program::dos_int LARGE_MAP_ROOMS = 130;
 
 using bench_support::Scratch;
 
@@ -36,9 +36,9 @@ void write_table(const std::string& name, const std::string& text) {
 void level_module(benchmark::State& state, bool on_paper) {
     Scratch scratch;
     scratch.use_fixture_tables();
-    flow::pron = on_paper ? 1 : 0;
-    flow::dsk = on_paper ? 0 : 1;
-    flow::flname = on_paper ? "DLEV" : "DLEV1.MOD";
+    program::pron = on_paper ? 1 : 0;
+    program::dsk = on_paper ? 0 : 1;
+    program::flname = on_paper ? "DLEV" : "DLEV1.MOD";
     const std::string reply = std::to_string(state.range(0)) + "\r";
     std::uint32_t seed = 1;
     std::size_t bytes = 0;
@@ -46,14 +46,14 @@ void level_module(benchmark::State& state, bool on_paper) {
         if (on_paper)
             scratch.paper.begin_job(1);
         else
-            platform::create_text_file(flow::flname);
+            platform::create_text_file(program::flname);
         while (scratch.screen.keys_left() > 0)
             scratch.screen.read_key();
         scratch.screen.push_keys(on_paper ? reply + "\r" : reply);
-        flow::room = LARGE_MAP_ROOMS + 1;
+        program::room = LARGE_MAP_ROOMS + 1;
         platform::seed_random(seed++);
         mod::interior();
-        bytes += on_paper ? scratch.paper.current().size() : fs::file_size(flow::flname);
+        bytes += on_paper ? scratch.paper.current().size() : fs::file_size(program::flname);
     }
     state.counters["rooms"] = LARGE_MAP_ROOMS;
     state.counters["bytes_per_module"] =

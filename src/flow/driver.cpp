@@ -2,8 +2,6 @@
 #include "flow/driver.hpp"
 
 #include "flow/menu.hpp"
-#include "flow/reply.hpp"
-#include "flow/state.hpp"
 #include "flow/title.hpp"
 #include "map/map.hpp"
 #include "module/module.hpp"
@@ -16,11 +14,16 @@
 #include "platform/random.hpp"
 #include "platform/text_file.hpp"
 #include "printer/printer.hpp"
+#include "program/reply.hpp"
+#include "program/state.hpp"
 
 #include <new>
 #include <vector>
 
 namespace flow {
+
+// The program-wide state is the driver's own.
+using namespace program;
 namespace {
 
 using namespace platform;

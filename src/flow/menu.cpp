@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "flow/menu.hpp"
 
-#include "flow/state.hpp"
 #include "platform/console.hpp"
+#include "program/state.hpp"
 
 namespace flow {
+
+// The program-wide state is the driver's own.
+using namespace program;
 namespace {
 
 using namespace platform;

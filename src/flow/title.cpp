@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "flow/title.hpp"
 
-#include "flow/state.hpp"
 #include "platform/console.hpp"
 #include "platform/graphics.hpp"
 #include "platform/program_end.hpp"
+#include "program/state.hpp"
 
 #include <string>
 
@@ -13,6 +13,9 @@
 #endif
 
 namespace flow {
+
+// The program-wide state is the driver's own.
+using namespace program;
 namespace {
 
 using namespace platform;

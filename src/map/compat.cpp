@@ -6,7 +6,7 @@
 namespace map {
 namespace {
 
-using flow::dos_int;
+using program::dos_int;
 
 // The top lists: the tiles that may stand directly above tile N. 99 and 0 are empty slots; order
 // and repetition mean nothing.

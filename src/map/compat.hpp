@@ -13,9 +13,9 @@ const CompatList& top_list(int tile);
 const CompatList& left_list(int tile);
 
 // 1 when the tile above the cell (cy, cx) is named in the top list of l, else 0. Needs cy >= 1.
-flow::dos_int restore_top(flow::dos_int l);
+program::dos_int restore_top(program::dos_int l);
 // 1 when the tile left of the cell (cy, cx) is named in the left list of l, else 0. Needs cx >= 1.
-flow::dos_int restore_left(flow::dos_int l);
+program::dos_int restore_left(program::dos_int l);
 
 // The candidates whose top list names the tile above; whose left list names the tile on the
 // left. A number outside 1..38 is admitted by none.

@@ -12,7 +12,7 @@
 
 namespace map {
 
-using flow::dos_int;
+using program::dos_int;
 
 constexpr std::array<dos_int, 18> DATAfirstcol = {1,  3,  5,  6,  7,  9,  16, 19, 20,
                                                   23, 26, 28, 29, 31, 34, 35, 37, 38};
@@ -45,7 +45,7 @@ constexpr TileSet LASTCOL_BAR = set_of(DATAlastcol);
 void show_room_count() {
     platform::gotoxy(STATUS_COL, STATUS_ROW);
     platform::textcolor(platform::YELLOW);
-    platform::cprintf("Working On Room %d", static_cast<int>(flow::room));
+    platform::cprintf("Working On Room %d", static_cast<int>(program::room));
 }
 
 // The k-th tile (from 0, in tile order) of a non-empty set.
@@ -58,7 +58,7 @@ int nth_tile(TileSet set, long long k) {
 TileSet unbarred(int row, int col) {
     TileSet clear = ALL_TILES;
     if (col == FIRST_COL) clear &= ~FIRSTCOL_BAR;
-    if (row == flow::size) clear &= ~LASTROW_BAR;
+    if (row == program::size) clear &= ~LASTROW_BAR;
     if (col == LAST_COL) clear &= ~LASTCOL_BAR;
     return clear;
 }
@@ -77,7 +77,7 @@ void mend_cell() {
 
 bool barred(long tile, int row, int col) {
     return (col == FIRST_COL && listed(DATAfirstcol, tile)) ||
-           (row == flow::size && listed(DATAlastrow, tile)) ||
+           (row == program::size && listed(DATAlastrow, tile)) ||
            (col == LAST_COL && listed(DATAlastcol, tile));
 }
 
@@ -101,7 +101,7 @@ TileSet agreeing_tiles(int row, int col) {
 void isroom() {
     if (!is_room_tile(i)) return;
     tileinit();
-    ++flow::room;
+    ++program::room;
     secret();
 }
 
@@ -119,7 +119,7 @@ void fill_cell() {
         tcheck = restore_top(static_cast<dos_int>(i));
         if (tcheck == 1) lcheck = restore_left(static_cast<dos_int>(i));
         if (cx == FIRST_COL && listed(DATAfirstcol, i)) tcheck = 0;
-        if (cy == flow::size && listed(DATAlastrow, i)) tcheck = 0;
+        if (cy == program::size && listed(DATAlastrow, i)) tcheck = 0;
         if (cx == LAST_COL && listed(DATAlastcol, i)) tcheck = 0;
         if (lcheck == 1 && tcheck == 1) {
             isroom();
@@ -130,7 +130,7 @@ void fill_cell() {
 }
 
 void checking() {
-    for (cy = FIRST_ROW; cy <= flow::size; ++cy)
+    for (cy = FIRST_ROW; cy <= program::size; ++cy)
         for (cx = FIRST_COL; cx <= LAST_COL; ++cx)
             fill_cell();
 }

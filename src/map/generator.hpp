@@ -14,9 +14,9 @@ constexpr int FIRST_COL = 1;
 constexpr int LAST_COL = 18;
 
 // The edge bars: tiles that may not stand in column 1, in row size and in column 18.
-extern const std::array<flow::dos_int, 18> DATAfirstcol;
-extern const std::array<flow::dos_int, 16> DATAlastrow;
-extern const std::array<flow::dos_int, 19> DATAlastcol;
+extern const std::array<program::dos_int, 18> DATAfirstcol;
+extern const std::array<program::dos_int, 16> DATAlastrow;
+extern const std::array<program::dos_int, 19> DATAlastcol;
 
 // The fill loop over the map area; called by create_map.
 void checking();

@@ -48,9 +48,9 @@ void secret() {
     }
 }
 
-void numroom(flow::dos_int TILE, flow::dos_int Z) {
+void numroom(program::dos_int TILE, program::dos_int Z) {
     if (Z != NUMBER_ROW || !is_room_tile(TILE)) return;
-    int number = flow::max_room < 0 ? -flow::max_room : flow::max_room;
+    int number = program::max_room < 0 ? -program::max_room : program::max_room;
     char digits[8];
     std::snprintf(digits, sizeof digits, "%d", number);
     // Every position of the field is written, so a shorter number leaves no digit of the last.
@@ -59,7 +59,7 @@ void numroom(flow::dos_int TILE, flow::dos_int Z) {
         if (digits[at] == '\0') ended = true;
         put_art(TILE, NUMBER_ROW, NUMBER_FIELD + at, ended ? ' ' : digits[at]);
     }
-    ++flow::max_room;
+    ++program::max_room;
 }
 
 } // namespace map

@@ -3,7 +3,7 @@
 // and room numbers, written just before a room's row 4 is printed.
 #pragma once
 
-#include "flow/state.hpp"
+#include "program/state.hpp"
 
 namespace map {
 
@@ -12,6 +12,6 @@ namespace map {
 void secret();
 // For row Z of a room tile, writes max_room into the number field of TILE's row 4 and advances
 // max_room; any other tile or row is left alone.
-void numroom(flow::dos_int TILE, flow::dos_int Z);
+void numroom(program::dos_int TILE, program::dos_int Z);
 
 } // namespace map

@@ -14,7 +14,7 @@
 namespace map {
 namespace {
 
-using flow::dos_int;
+using program::dos_int;
 
 constexpr int STATUS_COL = 30;
 constexpr int STATUS_ROW = 15;
@@ -23,18 +23,18 @@ constexpr int STATUS_ROW = 15;
 // by side. The room number is written just before the row that shows it.
 void print_strip(int first_col, std::optional<platform::TextAppender>& wp) {
     std::string line;
-    for (int r = 1; r <= flow::size; ++r) {
+    for (int r = 1; r <= program::size; ++r) {
         for (dos_int a = 1; a <= ART_ROWS; ++a) {
             line.clear();
             for (int c = first_col; c < first_col + STRIP_TILES; ++c) {
                 dos_int tile = static_cast<dos_int>(MAP[r][c]);
                 numroom(tile, a);
                 const char* art = T[tile][a];
-                if (flow::pron == 1) printer::Print(art, 0);
-                if (flow::dsk == 1) line.append(art, ART_WIDTH);
+                if (program::pron == 1) printer::Print(art, 0);
+                if (program::dsk == 1) line.append(art, ART_WIDTH);
             }
-            if (flow::pron == 1) printer::Print("", 1);
-            if (flow::dsk == 1) wp->write(line.append("\n"));
+            if (program::pron == 1) printer::Print("", 1);
+            if (program::dsk == 1) wp->write(line.append("\n"));
         }
     }
 }
@@ -44,18 +44,18 @@ void print_strip(int first_col, std::optional<platform::TextAppender>& wp) {
 void print_map() {
     platform::textcolor(platform::MAGENTA);
     platform::gotoxy(STATUS_COL, STATUS_ROW);
-    if (flow::pron == 1) platform::cprintf("Printing map...       ");
-    if (flow::dsk == 1) platform::cprintf("Saving map to file... ");
+    if (program::pron == 1) platform::cprintf("Printing map...       ");
+    if (program::dsk == 1) platform::cprintf("Saving map to file... ");
     // The module file stays open over the whole map.
     std::optional<platform::TextAppender> wp;
-    if (flow::dsk == 1) wp.emplace(flow::flname);
+    if (program::dsk == 1) wp.emplace(program::flname);
     tileinit();
     print_strip(1, wp);
-    if (flow::pron == 1) printer::Print(CUT_LINE, 1);
-    if (flow::dsk == 1) wp->write(std::string(CUT_LINE) + "\n");
+    if (program::pron == 1) printer::Print(CUT_LINE, 1);
+    if (program::dsk == 1) wp->write(std::string(CUT_LINE) + "\n");
     tileinit();
     print_strip(1 + STRIP_TILES, wp);
-    if (flow::dsk == 1) wp->close();
+    if (program::dsk == 1) wp->close();
 }
 
 } // namespace map

@@ -4,19 +4,14 @@
 namespace map {
 
 std::int32_t MAP[MAP_ROWS][MAP_COLS];
-flow::dos_int cy = 0;
-flow::dos_int cx = 0;
-std::int32_t i = 0;
-flow::dos_int y = 0;
-flow::dos_int x = 0;
-CompatList DATAdum = [] {
-    CompatList empty{};
-    empty.fill(99);
-    return empty;
-}();
-
-ArtStore art_store = initial_store();
-char* T[TILE_COUNT + 1][ART_ROWS + 1] = {};
+program::dos_int cy;
+program::dos_int cx;
+std::int32_t i;
+program::dos_int y;
+program::dos_int x;
+CompatList DATAdum;
+ArtStore art_store;
+char* T[TILE_COUNT + 1][ART_ROWS + 1];
 
 void reset() {
     for (auto& row : MAP)
@@ -33,5 +28,12 @@ void reset() {
         for (char*& row : rows)
             row = nullptr;
 }
+
+namespace {
+
+// The run starts from the values a test resets to, written only above.
+const bool started = (reset(), true);
+
+} // namespace
 
 } // namespace map

@@ -3,7 +3,7 @@
 // generator and the compatibility tests share, their scratch, the art store and its table.
 #pragma once
 
-#include "flow/state.hpp"
+#include "program/state.hpp"
 #include "map/tiles.hpp"
 
 #include <array>
@@ -16,15 +16,15 @@ constexpr int MAP_COLS = 21;
 constexpr int LIST_SLOTS = 21;
 
 // One compatibility list: 21 slots, a tile number 1..38 or an empty slot (99, or 0).
-using CompatList = std::array<flow::dos_int, LIST_SLOTS>;
+using CompatList = std::array<program::dos_int, LIST_SLOTS>;
 
 // The grid, by row (0..63) then column (0..20); every cell holds a tile number 1..38.
 extern std::int32_t MAP[MAP_ROWS][MAP_COLS];
-extern flow::dos_int cy;   // row of the cell being filled
-extern flow::dos_int cx;   // column of the cell being filled
+extern program::dos_int cy;   // row of the cell being filled
+extern program::dos_int cx;   // column of the cell being filled
 extern std::int32_t i;     // candidate tile of the current draw; once accepted, the tile placed
-extern flow::dos_int y;    // row counter of the grid reset; the row above, after restore_top
-extern flow::dos_int x;    // column counter of the grid reset; the column left, after restore_left
+extern program::dos_int y;    // row counter of the grid reset; the row above, after restore_top
+extern program::dos_int x;    // column counter of the grid reset; the column left, after restore_left
 extern CompatList DATAdum; // copy of the list tested last
 
 // The art that is printed, shared by every cell of a kind. Only the room marks write into it;

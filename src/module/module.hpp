@@ -2,7 +2,7 @@
 // The module text of a level: dialogue, header, roaming monsters and one entry per room.
 #pragma once
 
-#include "flow/state.hpp"
+#include "program/state.hpp"
 
 namespace mod {
 
@@ -16,6 +16,6 @@ enum class RoomKind { empty, monsters, treasure, stairs, trap, contents };
 // The kind a room roll of 1..28 gives.
 RoomKind room_kind(int roll);
 // The monster level for a character level: a third of it, at least 1, with no upper limit.
-flow::dos_int monster_level(flow::dos_int character_level);
+program::dos_int monster_level(program::dos_int character_level);
 
 } // namespace mod

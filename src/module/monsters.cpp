@@ -9,7 +9,7 @@
 namespace mod {
 namespace {
 
-constexpr flow::dos_int MONSTER_TABLES = 10;
+constexpr program::dos_int MONSTER_TABLES = 10;
 constexpr int ROAMING_ENTRIES = 6;
 constexpr long long HIT_POINTS_PER_DIE = 8;
 
@@ -17,12 +17,12 @@ using printer::Print;
 
 void write_count(long long count) {
     std::string number = std::to_string(count);
-    if (flow::pron == 1) {
+    if (program::pron == 1) {
         Print("Number of monsters in this room: ", 0);
         Print(number, 1);
     }
-    if (flow::dsk == 1)
-        platform::append_text(flow::flname, {"Number of monsters in this room: ", number, "\n"});
+    if (program::dsk == 1)
+        platform::append_text(program::flname, {"Number of monsters in this room: ", number, "\n"});
 }
 
 // The printer's ten blanks before AR come all from the label; in the module file the blank
@@ -30,7 +30,7 @@ void write_count(long long count) {
 void write_monster(const MonsterEntry& entry, long long hp) {
     std::string ar = std::to_string(entry.ar);
     std::string points = std::to_string(hp);
-    if (flow::pron == 1) {
+    if (program::pron == 1) {
         Print("MONSTER: ", 0);
         print_as_read(entry.name, 0);
         Print("          AR: ", 0);
@@ -38,8 +38,8 @@ void write_monster(const MonsterEntry& entry, long long hp) {
         Print("AP: ", 0);
         Print(points, 1);
     }
-    if (flow::dsk == 1)
-        platform::append_text(flow::flname, {"MONSTER:  ", entry.name, " ", "         AR: ", ar,
+    if (program::dsk == 1)
+        platform::append_text(program::flname, {"MONSTER:  ", entry.name, " ", "         AR: ", ar,
                                              " AP: ", points, "\n"});
 }
 
@@ -47,7 +47,7 @@ void write_roaming_entry(int t, const MonsterEntry& entry) {
     std::string number = std::to_string(t);
     std::string ar = std::to_string(entry.ar);
     std::string hd = std::to_string(entry.hd);
-    if (flow::pron == 1) {
+    if (program::pron == 1) {
         Print(number, 0);
         Print(".   ", 0);
         print_as_read(entry.name, 0);
@@ -56,23 +56,23 @@ void write_roaming_entry(int t, const MonsterEntry& entry) {
         Print("  AD:", 0);
         Print(hd, 1);
     }
-    if (flow::dsk == 1)
-        platform::append_text(flow::flname,
+    if (program::dsk == 1)
+        platform::append_text(program::flname,
                               {number, ".   ", entry.name, "     AR:", ar, " ", "  AD:", hd, "\n"});
 }
 
 } // namespace
 
-std::string monster_table(flow::dos_int l) {
-    flow::dos_int table_level = l < MONSTER_TABLES ? l : MONSTER_TABLES;
+std::string monster_table(program::dos_int l) {
+    program::dos_int table_level = l < MONSTER_TABLES ? l : MONSTER_TABLES;
     return "level" + std::to_string(table_level) + ".tbl";
 }
 
 void monster() {
-    mlevel(static_cast<flow::dos_int>(platform::roll(flow::level)));
+    mlevel(static_cast<program::dos_int>(platform::roll(program::level)));
 }
 
-void mlevel(flow::dos_int l) {
+void mlevel(program::dos_int l) {
     std::string name = monster_table(l);
     check_table(name);
     MonsterEntry entry = pick_monster(name);
@@ -86,13 +86,13 @@ void mlevel(flow::dos_int l) {
 }
 
 void roaming() {
-    std::string name = monster_table(static_cast<flow::dos_int>(platform::roll(flow::level)));
-    if (flow::pron == 1) Print("ROAMING MONSTER TABLE:", 1);
-    if (flow::dsk == 1) platform::append_text(flow::flname, {"ROAMING MONSTER TABLE:\n"});
+    std::string name = monster_table(static_cast<program::dos_int>(platform::roll(program::level)));
+    if (program::pron == 1) Print("ROAMING MONSTER TABLE:", 1);
+    if (program::dsk == 1) platform::append_text(program::flname, {"ROAMING MONSTER TABLE:\n"});
     for (int t = 1; t <= ROAMING_ENTRIES; ++t)
         write_roaming_entry(t, pick_monster(name));
-    if (flow::pron == 1) Print(" ", 3);
-    if (flow::dsk == 1) platform::append_text(flow::flname, {"\n\n\n"});
+    if (program::pron == 1) Print(" ", 3);
+    if (program::dsk == 1) platform::append_text(program::flname, {"\n\n\n"});
 }
 
 } // namespace mod

@@ -18,8 +18,8 @@ constexpr long long MOST_CONTENTS = 10;
 void roomname() {
     long long count = count_lines("rmname.tbl");
     std::string line = pick_line("rmname.tbl", count);
-    if (flow::pron == 1) print_as_read(line, 1);
-    if (flow::dsk == 1) platform::append_text(flow::flname, {line, "\n"});
+    if (program::pron == 1) print_as_read(line, 1);
+    if (program::dsk == 1) platform::append_text(program::flname, {line, "\n"});
 }
 
 void desc() {
@@ -27,25 +27,25 @@ void desc() {
 }
 
 void trap() {
-    if (flow::pron == 1) Print("There is a trap in this room.", 1);
-    if (flow::dsk == 1) platform::append_text(flow::flname, {"There is a trap in this room.\n"});
+    if (program::pron == 1) Print("There is a trap in this room.", 1);
+    if (program::dsk == 1) platform::append_text(program::flname, {"There is a trap in this room.\n"});
     pick_block("trap.tbl");
 }
 
 void contents() {
-    if (flow::pron == 1) Print("This room contains the following: ", 1);
-    if (flow::dsk == 1)
-        platform::append_text(flow::flname, {"This room contains the following:\n"});
+    if (program::pron == 1) Print("This room contains the following: ", 1);
+    if (program::dsk == 1)
+        platform::append_text(program::flname, {"This room contains the following:\n"});
     check_table("contents.tbl");
     long long items = platform::roll(MOST_CONTENTS);
     long long count = count_lines("contents.tbl");
     for (long long n = 1; n <= items; ++n) {
         std::string line = pick_line("contents.tbl", count);
-        if (flow::pron == 1) {
+        if (program::pron == 1) {
             Print("        ", 0);
             print_as_read(line, 0);
         }
-        if (flow::dsk == 1) platform::append_text(flow::flname, {"        ", line});
+        if (program::dsk == 1) platform::append_text(program::flname, {"        ", line});
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "module/table_file.hpp"
 
-#include "flow/reply.hpp"
+#include "program/reply.hpp"
 #include "module/output.hpp"
 #include "platform/file_io.hpp"
 #include "platform/interrupt.hpp"
@@ -155,8 +155,8 @@ bool TableFile::read_entry(std::string& line) {
     return false;
 }
 
-flow::dos_int numeric_line(std::string_view line) {
-    return flow::reply_value(line);
+program::dos_int numeric_line(std::string_view line) {
+    return program::reply_value(line);
 }
 
 void check_table(const std::string& name) {
@@ -232,9 +232,9 @@ void pick_block(const std::string& name) {
         if (is_separator(line)) ++seen;
     }
     std::unique_ptr<platform::TextAppender> module_file;
-    if (flow::dsk == 1) module_file = std::make_unique<platform::TextAppender>(flow::flname);
+    if (program::dsk == 1) module_file = std::make_unique<platform::TextAppender>(program::flname);
     while (table.read_entry(line) && !is_separator(line)) {
-        if (flow::pron == 1) print_as_read(line, 0);
+        if (program::pron == 1) print_as_read(line, 0);
         if (module_file) module_file->write(line);
     }
     if (module_file) module_file->close();

@@ -4,7 +4,7 @@
 // count and every pick opens its file afresh and reads it from the start.
 #pragma once
 
-#include "flow/state.hpp"
+#include "program/state.hpp"
 
 #include <cstddef>
 #include <string>
@@ -42,14 +42,14 @@ class TableFile {
 // A monster table entry: the name line as read and the three numbers of its numeric lines.
 struct MonsterEntry {
     std::string name;
-    flow::dos_int ar = 0;  // the AR value
-    flow::dos_int hd = 0;  // hit dice
-    flow::dos_int num = 0; // greatest number met together
+    program::dos_int ar = 0;  // the AR value
+    program::dos_int hd = 0;  // hit dice
+    program::dos_int num = 0; // greatest number met together
 };
 
 // A numeric line as a number: blanks and tabs skipped, an optional sign, the digits up to the
 // first other character, 0 without digits; the low 16 bits as a signed number.
-flow::dos_int numeric_line(std::string_view line);
+program::dos_int numeric_line(std::string_view line);
 
 // Checks every table the room writers read: found, a regular file, readable, holding at least
 // one entry of its family; the first that is not ends the program saying so.

@@ -27,7 +27,7 @@ constexpr long long TRAP_CHANCE = 16; // in 100
 // Amounts grow with the monster level; they are worked out wide so that no level, however
 // high, wraps them into negative numbers.
 std::string treasure_line(long long kind) {
-    long long level = flow::level;
+    long long level = program::level;
     switch (kind) {
     case 1:
         return std::to_string(level * 1000) + " copper pieces";
@@ -54,33 +54,33 @@ std::string treasure_line(long long kind) {
 
 void write_treasure_item(long long kind) {
     std::string line = treasure_line(kind);
-    if (flow::pron == 1) Print(line, 1);
-    if (flow::dsk == 1) platform::append_text(flow::flname, {line, "\n"});
+    if (program::pron == 1) Print(line, 1);
+    if (program::dsk == 1) platform::append_text(program::flname, {line, "\n"});
 }
 
 } // namespace
 
-MagicCounts magic_counts(flow::dos_int monster_level) {
-    constexpr auto rows = static_cast<flow::dos_int>(std::size(MAGIC_COUNTS));
-    flow::dos_int row = monster_level < 1 ? 1 : monster_level > rows ? rows : monster_level;
+MagicCounts magic_counts(program::dos_int monster_level) {
+    constexpr auto rows = static_cast<program::dos_int>(std::size(MAGIC_COUNTS));
+    program::dos_int row = monster_level < 1 ? 1 : monster_level > rows ? rows : monster_level;
     return MAGIC_COUNTS[row - 1];
 }
 
-void table_c(const std::string& f, flow::dos_int t) {
+void table_c(const std::string& f, program::dos_int t) {
     if (t <= 0) return;
     check_table(f);
     long long count = count_lines(f);
-    for (flow::dos_int n = 0; n < t; ++n) {
+    for (program::dos_int n = 0; n < t; ++n) {
         std::string line = pick_line(f, count);
-        if (flow::pron == 1) {
+        if (program::pron == 1) {
             Print("   ", 0);
             print_as_read(line, 0);
         }
-        if (flow::dsk == 1) platform::append_text(flow::flname, {"     ", line});
+        if (program::dsk == 1) platform::append_text(program::flname, {"     ", line});
     }
 }
 
-void table(flow::dos_int t1, flow::dos_int t2, flow::dos_int t3, flow::dos_int t4) {
+void table(program::dos_int t1, program::dos_int t2, program::dos_int t3, program::dos_int t4) {
     if (t1 > 0) table_c("magic1.tbl", t1);
     if (t2 > 0) table_c("magic2.tbl", t2);
     if (t3 > 0) table_c("magic3.tbl", t3);
@@ -88,38 +88,38 @@ void table(flow::dos_int t1, flow::dos_int t2, flow::dos_int t3, flow::dos_int t
 }
 
 void magic() {
-    MagicCounts counts = magic_counts(flow::level);
+    MagicCounts counts = magic_counts(program::level);
     table(counts.tb1, counts.tb2, counts.tb3, counts.tb4);
 }
 
 void container() {
-    if (flow::pron == 1) Print("These items are contained in ", 0);
-    if (flow::dsk == 1) platform::append_text(flow::flname, {"These items are contained in "});
+    if (program::pron == 1) Print("These items are contained in ", 0);
+    if (program::dsk == 1) platform::append_text(program::flname, {"These items are contained in "});
     pick_block("containr.tbl");
     if (platform::roll(100) <= TRAP_CHANCE) {
-        if (flow::pron == 1) {
+        if (program::pron == 1) {
             Print("The tresure has a trap. (if applicable)-", 1);
             Print("          ", 1);
         }
-        if (flow::dsk == 1)
-            platform::append_text(flow::flname,
+        if (program::dsk == 1)
+            platform::append_text(program::flname,
                                   {"The treasure has a trap (if applicable)-\n", "             "});
         pick_block("contrap.tbl");
     }
-    if (flow::pron == 1) Print(" ", 1);
-    if (flow::dsk == 1) platform::append_text(flow::flname, {"\n"});
+    if (program::pron == 1) Print(" ", 1);
+    if (program::dsk == 1) platform::append_text(program::flname, {"\n"});
 }
 
 void monster_tr() {
-    mlevel(static_cast<flow::dos_int>(platform::roll(flow::level)));
-    if (flow::pron == 1) {
+    mlevel(static_cast<program::dos_int>(platform::roll(program::level)));
+    if (program::pron == 1) {
         Print("There is also some treasure in this room.", 1);
         Print("There is the following:", 1);
     }
-    if (flow::dsk == 1)
-        platform::append_text(flow::flname, {"There is also some treasure in this room.\n",
+    if (program::dsk == 1)
+        platform::append_text(program::flname, {"There is also some treasure in this room.\n",
                                              "There is the following:\n"});
-    long long items = platform::roll(flow::level);
+    long long items = platform::roll(program::level);
     for (long long n = 1; n <= items; ++n) {
         long long kind = platform::roll(TREASURE_KINDS);
         if (kind < FIRST_MAGIC_KIND)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "flow/reply.hpp"
+#include "program/reply.hpp"
 #include "module/module.hpp"
 #include "module/writers.hpp"
 #include "platform/console.hpp"
@@ -34,19 +34,19 @@ constexpr int REPLY_COL = 68;
 
 // A reply that gives no level from 1 to 32767 is wiped and the question asked again: nothing
 // is written for the level until it has one.
-flow::dos_int ask_character_level() {
+program::dos_int ask_character_level() {
     using namespace platform;
     clrscr();
     gotoxy(QUESTION_COL, 5);
     textcolor(YELLOW);
-    cprintf("Dungeon level-%d", flow::sdunlevel);
+    cprintf("Dungeon level-%d", program::sdunlevel);
     gotoxy(QUESTION_COL, QUESTION_ROW);
     cprintf("What level of characters will be going on this dungeon level? ");
     for (;;) {
         textcolor(RED);
         gotoxy(REPLY_COL, QUESTION_ROW);
         std::string reply = read_line(REPLY_CHARS);
-        std::optional<flow::dos_int> character_level = flow::reply_level(reply);
+        std::optional<program::dos_int> character_level = program::reply_level(reply);
         textcolor(YELLOW);
         if (character_level) return *character_level;
         gotoxy(REPLY_COL, QUESTION_ROW);
@@ -67,22 +67,22 @@ void show_status() {
     using namespace platform;
     clrscr();
     gotoxy(30, 15);
-    if (flow::pron == 1) cprintf("Printing module...");
-    if (flow::dsk == 1) {
+    if (program::pron == 1) cprintf("Printing module...");
+    if (program::dsk == 1) {
         gotoxy(25, 15);
         cprintf("Saving module to file ");
         gotoxy(48, 15);
         textcolor(RED);
-        cprintf("DLEV%d.MOD", flow::sdunlevel);
+        cprintf("DLEV%d.MOD", program::sdunlevel);
         textcolor(YELLOW);
     }
 }
 
 // The paper and the module file wrap the note to the gamemaster differently.
-void write_header(flow::dos_int character_level) {
-    std::string dungeon_level = std::to_string(flow::sdunlevel);
+void write_header(program::dos_int character_level) {
+    std::string dungeon_level = std::to_string(program::sdunlevel);
     std::string characters = std::to_string(character_level);
-    if (flow::pron == 1) {
+    if (program::pron == 1) {
         Print("========================================================", 3);
         Print("                          LEVEL ", 0);
         Print(dungeon_level, 3);
@@ -97,9 +97,9 @@ void write_header(flow::dos_int character_level) {
         Print("a pencil, the underground waterways.  This can make running the", 1);
         Print("dungeon interesting.", 3);
     }
-    if (flow::dsk == 1)
+    if (program::dsk == 1)
         platform::append_text(
-            flow::flname, {"========================================================\n\n\n",
+            program::flname, {"========================================================\n\n\n",
                            "                         LEVEL ", dungeon_level, "\n\n\n",
                            "        For characters of level ", characters, " or higher\n\n\n",
                            "The gamemaster should look over this module and find a suitable\n",
@@ -113,28 +113,28 @@ void write_header(flow::dos_int character_level) {
 
 void write_room_heading(int r) {
     std::string number = std::to_string(r);
-    if (flow::pron == 1) {
+    if (program::pron == 1) {
         Print("", 1);
         Print("Room ", 0);
         Print(number, 1);
         Print("----", 1);
     }
-    if (flow::dsk == 1) platform::append_text(flow::flname, {"\nRoom ", number, "\n", "----\n"});
+    if (program::dsk == 1) platform::append_text(program::flname, {"\nRoom ", number, "\n", "----\n"});
 }
 
 void write_empty_room() {
-    if (flow::pron == 1) Print("****Empty Room****", 2);
-    if (flow::dsk == 1) platform::append_text(flow::flname, {"****Empty Room****\n\n"});
+    if (program::pron == 1) Print("****Empty Room****", 2);
+    if (program::dsk == 1) platform::append_text(program::flname, {"****Empty Room****\n\n"});
 }
 
 // The paper keeps the blank after "or" where the module file breaks the line.
 void write_stairs() {
-    if (flow::pron == 1) {
+    if (program::pron == 1) {
         Print("There are stairs in this room leading (to the surface or ", 1);
         Print("to a level below).", 2);
     }
-    if (flow::dsk == 1)
-        platform::append_text(flow::flname,
+    if (program::dsk == 1)
+        platform::append_text(program::flname,
                               {"There are stairs in this room leading (to the surface or\n",
                                "to a level below).\n\n"});
 }
@@ -179,19 +179,19 @@ RoomKind room_kind(int roll) {
     return kind;
 }
 
-flow::dos_int monster_level(flow::dos_int character_level) {
-    flow::dos_int level = static_cast<flow::dos_int>(character_level / 3);
-    return level < 1 ? flow::dos_int{1} : level;
+program::dos_int monster_level(program::dos_int character_level) {
+    program::dos_int level = static_cast<program::dos_int>(character_level / 3);
+    return level < 1 ? program::dos_int{1} : level;
 }
 
 void interior() {
-    flow::dos_int character_level = ask_character_level();
-    if (flow::pron == 1) wait_for_paper();
+    program::dos_int character_level = ask_character_level();
+    if (program::pron == 1) wait_for_paper();
     show_status();
     write_header(character_level);
-    flow::level = monster_level(character_level);
+    program::level = monster_level(character_level);
     roaming();
-    for (int r = 1; r < flow::room; ++r)
+    for (int r = 1; r < program::room; ++r)
         write_room(r);
 }
 

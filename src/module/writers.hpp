@@ -4,7 +4,7 @@
 // around its own pieces.
 #pragma once
 
-#include "flow/state.hpp"
+#include "program/state.hpp"
 
 #include <string>
 
@@ -13,11 +13,11 @@ namespace mod {
 // Monsters: a table level rolled from level, then mlevel.
 void monster();
 // One kind of monster from the monster table of table level l, their number and hit points.
-void mlevel(flow::dos_int l);
+void mlevel(program::dos_int l);
 // The roaming monster table: six monsters from one monster table.
 void roaming();
 // The monster table of table level l: level1.tbl to level10.tbl, 10 and above all level10.tbl.
-std::string monster_table(flow::dos_int l);
+std::string monster_table(program::dos_int l);
 
 // Monsters with treasure: the monsters, then one to level treasure items, each in a container.
 void monster_tr();
@@ -26,15 +26,15 @@ void magic();
 // A container for the treasure item just written, perhaps trapped.
 void container();
 // t1 to t4 picks from magic1.tbl to magic4.tbl; a count of 0 or less opens nothing.
-void table(flow::dos_int t1, flow::dos_int t2, flow::dos_int t3, flow::dos_int t4);
+void table(program::dos_int t1, program::dos_int t2, program::dos_int t3, program::dos_int t4);
 // t independent picks from the line table f, each written indented.
-void table_c(const std::string& f, flow::dos_int t);
+void table_c(const std::string& f, program::dos_int t);
 
 // How many lines magic draws from each of the four magic tables at a monster level.
 struct MagicCounts {
-    flow::dos_int tb1, tb2, tb3, tb4;
+    program::dos_int tb1, tb2, tb3, tb4;
 };
-MagicCounts magic_counts(flow::dos_int monster_level);
+MagicCounts magic_counts(program::dos_int monster_level);
 
 // The room's name, from rmname.tbl.
 void roomname();

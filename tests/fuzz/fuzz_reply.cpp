@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The reply conversion on arbitrary bytes: it must never crash, and it must agree with a plain
 // long-hand reading of the same digits taken modulo 65536.
-#include "flow/reply.hpp"
+#include "program/reply.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view reply(reinterpret_cast<const char*>(data), size);
-    int value = flow::reply_value(reply);
+    int value = program::reply_value(reply);
 
     std::size_t at = reply.find_first_not_of(" \t");
     long long expected = 0;

@@ -3,7 +3,7 @@
 // monster entry pick, each written to both outputs. Bad data may end the program (a table
 // without entries), but nothing may crash, hang or read outside the file, and a picked line is
 // always one of the table's entry lines.
-#include "flow/state.hpp"
+#include "program/state.hpp"
 #include "module/table_file.hpp"
 #include "platform/console_memory.hpp"
 #include "platform/printer_device.hpp"
@@ -54,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    flow::pron = 1;
-    flow::dsk = 1;
-    flow::flname = "DLEV1.MOD";
-    platform::create_text_file(flow::flname);
+    program::pron = 1;
+    program::dsk = 1;
+    program::flname = "DLEV1.MOD";
+    platform::create_text_file(program::flname);
     platform::printer_device().begin_job(1);
     platform::seed_random(size);
 

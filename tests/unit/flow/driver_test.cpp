@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "flow/driver.hpp"
-#include "flow/state.hpp"
+#include "program/state.hpp"
 #include "platform/clock.hpp"
 #include "support/sandbox.hpp"
 
@@ -43,7 +43,7 @@ TEST_F(Driver, PrinterRunMakesNoModuleFileAndSavesThePrinterStream) {
                      "\r");
     flow::RunResult result = flow::run_program();
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(flow::flname, "DLEV");
+    EXPECT_EQ(program::flname, "DLEV");
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().extension(), ".tbl") << entry.path().filename();
     ASSERT_EQ(paper.jobs().size(), 2u);
@@ -74,8 +74,8 @@ TEST_F(Driver, DiskRunWritesOneFilePerLevelEmptyingAnOldOne) {
         EXPECT_EQ(bytes.find("left from an earlier run"), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists("DLEV4.MOD"));
-    EXPECT_EQ(flow::flname, "DLEV3.MOD");
-    EXPECT_EQ(flow::sdunlevel, 4);
+    EXPECT_EQ(program::flname, "DLEV3.MOD");
+    EXPECT_EQ(program::sdunlevel, 4);
     EXPECT_TRUE(paper.jobs().empty());
     EXPECT_NE(result.message.find("Files written: DLEV1.MOD, DLEV2.MOD, DLEV3.MOD"),
               std::string::npos);
@@ -91,7 +91,7 @@ TEST_F(Driver, LevelsPromptIsWrittenInTheMenusLastColour) {
 
     platform::MemoryConsole printer_screen;
     platform::set_console(&printer_screen);
-    flow::reset();
+    program::reset();
     printer_screen.push_keys("6");
     flow::run_program();
     EXPECT_EQ(printer_screen.cell(16, 10).fg, 13);
@@ -100,7 +100,7 @@ TEST_F(Driver, LevelsPromptIsWrittenInTheMenusLastColour) {
 TEST_F(Driver, RepliesWithoutALevelBuildNothing) {
     for (const char* reply : {"0\r", "-3\r", "abc\r", "\r"}) {
         SCOPED_TRACE(reply);
-        flow::reset();
+        program::reset();
         platform::MemoryConsole fresh;
         platform::set_console(&fresh);
         fresh.push_keys("56");
@@ -185,7 +185,7 @@ TEST_F(Driver, AnyFailureEndsTheRunThroughTheSameWayOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        flow::reset();
+        program::reset();
         paper = platform::MemoryPrinter();
         FailingConsole failing(c.fail);
         platform::set_console(&failing);
@@ -214,7 +214,7 @@ std::string map_of(const std::string& bytes) {
 // Runs three disk levels with the given options and returns the three module files.
 std::vector<std::string> three_levels(const flow::Options& options,
                                       std::string* message = nullptr) {
-    flow::reset();
+    program::reset();
     platform::MemoryConsole fresh;
     platform::set_console(&fresh);
     fresh.push_keys("56"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "flow/menu.hpp"
-#include "flow/state.hpp"
+#include "program/state.hpp"
 #include "support/sandbox.hpp"
 
 namespace {
@@ -14,9 +14,9 @@ constexpr int LIGHTMAGENTA = 13;
 TEST_F(Menu, DrawsFrameHeadingAndLinesWithDefaults) {
     screen.push_keys("6");
     flow::inquire_size();
-    EXPECT_EQ(flow::size, 8);
-    EXPECT_EQ(flow::pron, 1);
-    EXPECT_EQ(flow::dsk, 0);
+    EXPECT_EQ(program::size, 8);
+    EXPECT_EQ(program::pron, 1);
+    EXPECT_EQ(program::dsk, 0);
 
     auto frame_row = [&](int row) {
         std::string line;
@@ -73,9 +73,9 @@ TEST_P(MenuKeys, EndWithTheChosenSizeAndOneOutput) {
     const Keys& k = GetParam();
     screen.push_keys(k.keys);
     flow::inquire_size();
-    EXPECT_EQ(flow::size, k.size);
-    EXPECT_EQ(flow::pron, k.pron);
-    EXPECT_EQ(flow::dsk, k.dsk);
+    EXPECT_EQ(program::size, k.size);
+    EXPECT_EQ(program::pron, k.pron);
+    EXPECT_EQ(program::dsk, k.dsk);
     EXPECT_EQ(screen.tones(), k.tones);
     EXPECT_EQ(screen.keys_left(), 0u);
 }
@@ -108,7 +108,7 @@ TEST_F(Menu, IgnoredKeysMakeNoToneAndNoRedraw) {
 
     platform::MemoryConsole other;
     platform::set_console(&other);
-    flow::reset();
+    program::reset();
     other.push_keys("5x09\x1b 6");
     flow::inquire_size();
     EXPECT_EQ(other.tones(), 2);

@@ -18,14 +18,14 @@ int top_test(int neighbour, int candidate) {
     map::MAP[4][5] = neighbour;
     map::cy = 5;
     map::cx = 5;
-    return map::restore_top(static_cast<flow::dos_int>(candidate));
+    return map::restore_top(static_cast<program::dos_int>(candidate));
 }
 
 int left_test(int neighbour, int candidate) {
     map::MAP[5][4] = neighbour;
     map::cy = 5;
     map::cx = 5;
-    return map::restore_left(static_cast<flow::dos_int>(candidate));
+    return map::restore_left(static_cast<program::dos_int>(candidate));
 }
 
 TEST_F(Compat, ListsHave21SlotsOfTileNumbersOrEmptySlots) {

@@ -61,8 +61,8 @@ class Generator : public map_support::MapTest {
                 cell = map::FILL_TILE;
         map::MAP[row - 1][col] = above;
         map::MAP[row][col - 1] = left;
-        map::cy = static_cast<flow::dos_int>(row);
-        map::cx = static_cast<flow::dos_int>(col);
+        map::cy = static_cast<program::dos_int>(row);
+        map::cx = static_cast<program::dos_int>(col);
     }
 
     StatusRecorder status;
@@ -79,8 +79,8 @@ TEST_F(Generator, MapsOfEverySizeFitCellByCellOverManySeeds) {
         std::set<std::pair<int, int>> filled; // cells that ever held a tile other than the fill
         for (std::uint32_t seed = 1; seed <= 250; ++seed) {
             SCOPED_TRACE("size " + std::to_string(size) + ", seed " + std::to_string(seed));
-            flow::size = static_cast<flow::dos_int>(size);
-            flow::room = 1;
+            program::size = static_cast<program::dos_int>(size);
+            program::room = 1;
             platform::seed_random(seed);
             map::create_map();
             ++maps;
@@ -108,7 +108,7 @@ TEST_F(Generator, MapsOfEverySizeFitCellByCellOverManySeeds) {
                     }
                 }
             }
-            EXPECT_EQ(flow::room, 1 + rooms);
+            EXPECT_EQ(program::room, 1 + rooms);
         }
         EXPECT_EQ(filled.size(), static_cast<std::size_t>((size - 1) * 18))
             << "every cell of the generated area is filled";
@@ -119,7 +119,7 @@ TEST_F(Generator, MapsOfEverySizeFitCellByCellOverManySeeds) {
 }
 
 TEST_F(Generator, StatusLineCountsTheRoomsForEveryDraw) {
-    flow::size = 8;
+    program::size = 8;
     platform::seed_random(7);
     map::create_map();
     ASSERT_FALSE(status.writes.empty());
@@ -139,7 +139,7 @@ TEST_F(Generator, StatusLineCountsTheRoomsForEveryDraw) {
         ++draws;
     }
     EXPECT_GE(draws, 7u * 18u);
-    EXPECT_TRUE(last == flow::room || last == flow::room - 1);
+    EXPECT_TRUE(last == program::room || last == program::room - 1);
     EXPECT_EQ(status.cell(30, 15).fg, platform::YELLOW);
     EXPECT_EQ(status.clears(), 1);
 }
@@ -157,7 +157,7 @@ TEST_F(Generator, BarsAreTheOpenEdgesWithTheirExceptions) {
     EXPECT_EQ(set(map::DATAlastrow), map_support::OPEN_BOTTOM & ~tiles({30}));
     EXPECT_EQ(set(map::DATAlastcol), (map_support::OPEN_RIGHT & ~tiles({8, 13, 31, 32, 33})) |
                                          tiles({29, 30, 35, 36, 37}));
-    flow::size = 16;
+    program::size = 16;
     for (int tile = 1; tile <= map::TILE_COUNT; ++tile) {
         SCOPED_TRACE("tile " + std::to_string(tile));
         for (int row : {2, 9, 16})
@@ -167,7 +167,7 @@ TEST_F(Generator, BarsAreTheOpenEdgesWithTheirExceptions) {
 }
 
 TEST_F(Generator, OnlyTheLastCellCanBeLeftWithoutAPassingTile) {
-    flow::size = 8;
+    program::size = 8;
     std::set<std::pair<int, int>> dead_ends;
     for (int row : {4, 8}) {
         for (int col : {1, 9, 18}) {
@@ -210,7 +210,7 @@ TEST_F(Generator, OnlyTheLastCellCanBeLeftWithoutAPassingTile) {
 }
 
 TEST_F(Generator, DeadEndCellTakesOneRollAmongTilesThatAgreeAsDrawn) {
-    flow::size = 8;
+    program::size = 8;
     for (auto [above, left] : {std::pair{10, 11}, std::pair{25, 37}, std::pair{32, 11}}) {
         std::map<int, int> seen;
         for (std::uint32_t seed = 1; seed <= 60; ++seed) {
@@ -218,7 +218,7 @@ TEST_F(Generator, DeadEndCellTakesOneRollAmongTilesThatAgreeAsDrawn) {
                          ", seed " + std::to_string(seed));
             neighbours(8, 18, above, left);
             ASSERT_EQ(map::passing_tiles(8, 18), 0u);
-            flow::room = 1;
+            program::room = 1;
             status.writes.clear();
             platform::seed_random(seed);
             int first = platform::next_random();
@@ -235,7 +235,7 @@ TEST_F(Generator, DeadEndCellTakesOneRollAmongTilesThatAgreeAsDrawn) {
             EXPECT_EQ(status.writes, std::vector<std::string>{"Working On Room 1"});
             // One roll chooses; a room tile is then accepted as any other, with its secret roll.
             bool room = has(map_support::ROOM_TILES, tile);
-            EXPECT_EQ(flow::room, room ? 2 : 1);
+            EXPECT_EQ(program::room, room ? 2 : 1);
             EXPECT_EQ(platform::next_random(), room ? third : second);
             (void)first;
         }
@@ -245,7 +245,7 @@ TEST_F(Generator, DeadEndCellTakesOneRollAmongTilesThatAgreeAsDrawn) {
 }
 
 TEST_F(Generator, CellTakesEachPassingTileAndNothingElse) {
-    flow::size = 8;
+    program::size = 8;
     struct Cell {
         int row, col, above, left;
     };
@@ -280,7 +280,7 @@ TEST_F(Generator, AcceptingARoomRebindsCountsAndRollsForItsDoor) {
          {Case{8, true}, Case{38, true}, Case{12, true}, Case{9, false}, Case{17, false}}) {
         SCOPED_TRACE("tile " + std::to_string(c.tile));
         map::reset();
-        flow::room = 1;
+        program::room = 1;
         map::Cleartile();
         std::uint32_t seed = map_support::seed_rolling(20, 18); // no secret door
         int first = platform::next_random();
@@ -288,7 +288,7 @@ TEST_F(Generator, AcceptingARoomRebindsCountsAndRollsForItsDoor) {
         platform::seed_random(seed);
         map::i = c.tile;
         map::isroom();
-        EXPECT_EQ(flow::room, c.room ? 2 : 1);
+        EXPECT_EQ(program::room, c.room ? 2 : 1);
         EXPECT_EQ(map_support::shown_row(8, 1), c.room ? " /-DD-\\ " : "        ");
         EXPECT_EQ(platform::next_random(), c.room ? second : first);
     }

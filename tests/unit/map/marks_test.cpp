@@ -74,24 +74,24 @@ TEST_F(Marks, NumberFieldIsLeftAlignedAndLeavesNoDigitBehind) {
     for (int tile : {8, 11, 12, 13, 14, 38}) {
         for (const Step& s : steps) {
             SCOPED_TRACE("tile " + std::to_string(tile) + ", room " + std::to_string(s.number));
-            flow::max_room = static_cast<flow::dos_int>(s.number);
-            map::numroom(static_cast<flow::dos_int>(tile), 4);
+            program::max_room = static_cast<program::dos_int>(s.number);
+            map::numroom(static_cast<program::dos_int>(tile), 4);
             std::string row(
                 map::art_store[static_cast<std::size_t>(map::store_row(tile, 4))].data(), 8);
             std::string drawn = initial_row(tile, 4);
             EXPECT_EQ(row, drawn.substr(0, 3) + s.field + drawn.substr(6));
-            EXPECT_EQ(flow::max_room, s.number + 1);
+            EXPECT_EQ(program::max_room, s.number + 1);
         }
     }
 }
 
 TEST_F(Marks, NumroomIgnoresOtherRowsAndOtherTiles) {
-    flow::max_room = 5;
+    program::max_room = 5;
     for (int row = 1; row <= 8; ++row)
-        if (row != 4) map::numroom(8, static_cast<flow::dos_int>(row));
+        if (row != 4) map::numroom(8, static_cast<program::dos_int>(row));
     for (int tile = 1; tile <= map::TILE_COUNT; ++tile)
-        if (!map::is_room_tile(tile)) map::numroom(static_cast<flow::dos_int>(tile), 4);
-    EXPECT_EQ(flow::max_room, 5);
+        if (!map::is_room_tile(tile)) map::numroom(static_cast<program::dos_int>(tile), 4);
+    EXPECT_EQ(program::max_room, 5);
     EXPECT_TRUE(changed_rows().empty());
 }
 

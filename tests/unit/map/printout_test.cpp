@@ -16,7 +16,7 @@ class Printout : public map_support::MapTest {
   protected:
     // A grid of fill tiles for a map of size rows, the art table bound as the driver leaves it.
     void blank_map(int size) {
-        flow::size = static_cast<flow::dos_int>(size);
+        program::size = static_cast<program::dos_int>(size);
         for (auto& line : map::MAP)
             for (auto& cell : line)
                 cell = map::FILL_TILE;
@@ -26,19 +26,19 @@ class Printout : public map_support::MapTest {
 
     // Prints the map to DLEV1.MOD, freshly created, and returns the file's bytes.
     std::string print_to_disk() {
-        flow::pron = 0;
-        flow::dsk = 1;
-        flow::flname = "DLEV1.MOD";
-        platform::create_text_file(flow::flname);
-        flow::max_room = 1;
+        program::pron = 0;
+        program::dsk = 1;
+        program::flname = "DLEV1.MOD";
+        platform::create_text_file(program::flname);
+        program::max_room = 1;
         map::print_map();
-        return read_file(flow::flname);
+        return read_file(program::flname);
     }
 
     std::string print_to_paper() {
-        flow::pron = 1;
-        flow::dsk = 0;
-        flow::max_room = 1;
+        program::pron = 1;
+        program::dsk = 0;
+        program::max_room = 1;
         std::size_t before = paper.current().size();
         map::print_map();
         return paper.current().substr(before);
@@ -68,8 +68,8 @@ TEST_F(Printout, DiskMapOfEachSizeReadsBackAsTheGridWithRoomsNumberedInOrder) {
     for (int size : {8, 16, 24}) {
         SCOPED_TRACE("size " + std::to_string(size));
         map::reset();
-        flow::size = static_cast<flow::dos_int>(size);
-        flow::room = 1;
+        program::size = static_cast<program::dos_int>(size);
+        program::room = 1;
         platform::seed_random(static_cast<std::uint32_t>(size));
         map::create_map();
         std::string bytes = print_to_disk();
@@ -92,7 +92,7 @@ TEST_F(Printout, DiskMapOfEachSizeReadsBackAsTheGridWithRoomsNumberedInOrder) {
         ASSERT_FALSE(order.empty());
         for (std::size_t n = 0; n < order.size(); ++n)
             EXPECT_EQ(order[n], std::to_string(n + 1));
-        EXPECT_EQ(flow::max_room, flow::room) << "N rooms numbered, room was 1 + N";
+        EXPECT_EQ(program::max_room, program::room) << "N rooms numbered, room was 1 + N";
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(Printout, NumbersRunThroughTheLeftStripFirstAndLeaveNoLeftoverDigits) {
     EXPECT_EQ(big.numbers[24][9], "207") << "last room of the left strip";
     EXPECT_EQ(big.numbers[2][10], "208") << "first room of the right strip";
     EXPECT_EQ(big.numbers[24][18], "414");
-    EXPECT_EQ(flow::max_room, 415);
+    EXPECT_EQ(program::max_room, 415);
 
     // Level 2: a few rooms get one- and two-digit numbers in the same art.
     blank_map(8);
@@ -140,7 +140,7 @@ TEST_F(Printout, LineOfTheExampleRow) {
 }
 
 TEST_F(Printout, PrinterGetsTheSameCharactersWithCrLfFromPrint) {
-    flow::size = 16;
+    program::size = 16;
     platform::seed_random(5);
     map::create_map();
     std::string printed = print_to_paper();
@@ -161,10 +161,10 @@ TEST_F(Printout, StatusReplacesTheRoomCountInMagenta) {
         blank_map(8);
         platform::gotoxy(30, 15);
         platform::cprintf("Working On Room 105");
-        flow::pron = static_cast<flow::dos_int>(c.pron);
-        flow::dsk = static_cast<flow::dos_int>(c.dsk);
-        flow::flname = "DLEV1.MOD";
-        platform::create_text_file(flow::flname);
+        program::pron = static_cast<program::dos_int>(c.pron);
+        program::dsk = static_cast<program::dos_int>(c.dsk);
+        program::flname = "DLEV1.MOD";
+        platform::create_text_file(program::flname);
         map::print_map();
         EXPECT_EQ(screen.text(30, 15, 22), c.text);
         for (int col = 30; col < 52; ++col)
@@ -178,7 +178,7 @@ TEST_F(Printout, MapWithoutRoomsPrintsNoDigit) {
         map::MAP[4][c] = 9;
     std::string bytes = print_to_disk();
     EXPECT_EQ(bytes.find_first_of("0123456789"), std::string::npos);
-    EXPECT_EQ(flow::max_room, 1);
+    EXPECT_EQ(program::max_room, 1);
 }
 
 TEST_F(Printout, SecretDoorShowsOnEveryCellOfItsKindOnLaterLevelsToo) {
@@ -209,9 +209,9 @@ TEST_F(Printout, SecretDoorShowsOnEveryCellOfItsKindOnLaterLevelsToo) {
 
 TEST_F(Printout, ModuleFileThatCannotBeOpenedEndsTheProgram) {
     blank_map(8);
-    flow::pron = 0;
-    flow::dsk = 1;
-    flow::flname = "missing/DLEV1.MOD";
+    program::pron = 0;
+    program::dsk = 1;
+    program::flname = "missing/DLEV1.MOD";
     EXPECT_THROW(map::print_map(), platform::ProgramEnd);
     EXPECT_FALSE(std::filesystem::exists("missing"));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "module_sandbox.hpp"
 
-#include "flow/state.hpp"
+#include "program/state.hpp"
 #include "platform/text_file.hpp"
 
 namespace module_test {
@@ -38,9 +38,9 @@ void ModuleSandbox::use_fixture(const std::string& fixture, const std::string& a
 
 void ModuleSandbox::choose(Sink chosen) {
     sink = chosen;
-    flow::pron = chosen == Sink::printer ? 1 : 0;
-    flow::dsk = chosen == Sink::disk ? 1 : 0;
-    flow::flname = chosen == Sink::disk ? "DLEV1.MOD" : "DLEV";
+    program::pron = chosen == Sink::printer ? 1 : 0;
+    program::dsk = chosen == Sink::disk ? 1 : 0;
+    program::flname = chosen == Sink::disk ? "DLEV1.MOD" : "DLEV";
     clear_output();
 }
 

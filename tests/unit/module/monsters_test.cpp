@@ -98,7 +98,7 @@ TEST_F(Monsters, NoHitDiceAndNoNumberGiveOneMonsterOfOneHitPoint) {
 }
 
 TEST_F(Monsters, TableLevelsAboveNineAllReadTheTenthTable) {
-    const std::pair<flow::dos_int, const char*> cases[] = {
+    const std::pair<program::dos_int, const char*> cases[] = {
         {1, "level1.tbl"},   {2, "level2.tbl"},   {9, "level9.tbl"},
         {10, "level10.tbl"}, {11, "level10.tbl"}, {32767, "level10.tbl"},
     };
@@ -111,7 +111,7 @@ TEST_F(Monsters, TableLevelsAboveNineAllReadTheTenthTable) {
         write_monster_table("level" + std::to_string(t) + ".tbl",
                             {{"Beast of table " + std::to_string(t), 5, 1, 1}});
     choose(Sink::disk);
-    flow::level = 12;
+    program::level = 12;
     std::set<long long> table_levels;
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         platform::seed_random(seed);
@@ -129,7 +129,7 @@ TEST_F(Monsters, TableLevelsAboveNineAllReadTheTenthTable) {
 TEST_F(Monsters, AtLevelOneOnlyTheFirstTableIsRead) {
     write_monster_table("level1.tbl", {{"Rat", 7, 1, 4}, {"Bat", 8, 1, 6}});
     choose(Sink::disk);
-    flow::level = 1;
+    program::level = 1;
     for (std::uint32_t seed = 1; seed <= 50; ++seed) {
         platform::seed_random(seed);
         ASSERT_NO_THROW(mod::monster());
@@ -145,7 +145,7 @@ TEST_F(Monsters, RoamingTableHasSixEntriesFromOneTable) {
     };
     for (std::size_t t = 0; t < tables.size(); ++t)
         write_monster_table("level" + std::to_string(t + 1) + ".tbl", tables[t]);
-    flow::level = 3;
+    program::level = 3;
     for (Sink chosen : BOTH_SINKS) {
         SCOPED_TRACE(sink_name(chosen));
         choose(chosen);

@@ -132,7 +132,7 @@ TEST_F(Reader, MonsterTablesReadGroupsOfFourLines) {
 TEST_F(Reader, NumericLinesReadAsDecimalNumbers) {
     struct Case {
         std::string_view line;
-        flow::dos_int value;
+        program::dos_int value;
     };
     const Case cases[] = {
         {" 12 \n", 12},
@@ -183,7 +183,7 @@ TEST_F(Reader, TableWritesFromTheFourMagicTablesInOrderAndOpensOnlyThoseItNeeds)
 
 TEST_F(Reader, PickCountsOfZeroOrLessOpenNothing) {
     choose(Sink::disk);
-    for (flow::dos_int t : {0, -1, -32768}) {
+    for (program::dos_int t : {0, -1, -32768}) {
         SCOPED_TRACE(t);
         EXPECT_NO_THROW(mod::table_c("magic1.tbl", t));
     }
@@ -229,7 +229,7 @@ std::vector<FailCase> missing_tables() {
          missing("\n\nFile cannot be opened: level1.tbl\n"), "", ""},
         {"level1.tbl for the roaming monsters", nothing,
          [] {
-             flow::level = 1;
+             program::level = 1;
              mod::roaming();
          },
          missing("\n\nFile cannot be opened: level1.tbl\n"), "ROAMING MONSTER TABLE:\r\n",
@@ -304,7 +304,7 @@ TEST_F(Reader, ATableWithoutEntriesEndsTheProgramNamingIt) {
         {"rules/monsters_three_lines.tbl", "level1.tbl", [] { mod::mlevel(1); }, "", ""},
         {"rules/monsters_three_lines.tbl", "level1.tbl",
          [] {
-             flow::level = 1;
+             program::level = 1;
              mod::roaming();
          },
          "ROAMING MONSTER TABLE:\r\n", "ROAMING MONSTER TABLE:\n"},

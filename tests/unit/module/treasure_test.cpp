@@ -27,7 +27,7 @@ class Treasure : public ModuleSandbox {
     }
 
     static void roll_past_the_guard() {
-        platform::roll(flow::level);
+        platform::roll(program::level);
         platform::roll(1);
         platform::roll(1);
         platform::roll(8);
@@ -75,9 +75,9 @@ std::string predicted_item(long long kind, long long level) {
 TEST_F(Treasure, ItemLinesFollowTheirRollsAtLowAndVeryHighLevels) {
     // 32 is the last level whose amounts fit 16 bits; 10922 comes from the highest character
     // level a reply can give.
-    for (flow::dos_int level : {1, 5, 32, 33, 44, 10922}) {
+    for (program::dos_int level : {1, 5, 32, 33, 44, 10922}) {
         SCOPED_TRACE(level);
-        flow::level = level;
+        program::level = level;
         for (Sink chosen : BOTH_SINKS) {
             SCOPED_TRACE(sink_name(chosen));
             choose(chosen);
@@ -112,7 +112,7 @@ TEST_F(Treasure, ItemLinesFollowTheirRollsAtLowAndVeryHighLevels) {
 }
 
 TEST_F(Treasure, HeadingFollowsTheMonstersAndEveryItemHasItsContainer) {
-    flow::level = 6;
+    program::level = 6;
     for (Sink chosen : BOTH_SINKS) {
         SCOPED_TRACE(sink_name(chosen));
         choose(chosen);
@@ -142,7 +142,7 @@ TEST_F(Treasure, HeadingFollowsTheMonstersAndEveryItemHasItsContainer) {
 
 TEST_F(Treasure, MagicCountsGrowWithTheMonsterLevel) {
     struct Row {
-        flow::dos_int level, tb1, tb2, tb3, tb4;
+        program::dos_int level, tb1, tb2, tb3, tb4;
     };
     const Row rows[] = {
         {1, 1, 0, 0, 0},  {2, 2, 0, 0, 0},  {3, 2, 1, 0, 0},  {4, 2, 1, 0, 0},  {5, 3, 1, 0, 0},
@@ -172,7 +172,7 @@ std::string magic_tables_of(const std::vector<std::string>& lines, const std::st
 }
 
 TEST_F(Treasure, MagicItemsComeInOrderFromTheFourTablesBeforeTheirContainer) {
-    flow::level = 13;
+    program::level = 13;
     for (Sink chosen : BOTH_SINKS) {
         SCOPED_TRACE(sink_name(chosen));
         choose(chosen);
@@ -196,7 +196,7 @@ TEST_F(Treasure, MagicItemsComeInOrderFromTheFourTablesBeforeTheirContainer) {
         EXPECT_GT(checked, 0);
     }
 
-    flow::level = 7;
+    program::level = 7;
     choose(Sink::disk);
     mod::magic();
     EXPECT_EQ(magic_tables_of(split_lines(output()), "     "), "111222");

@@ -73,7 +73,7 @@ std::string disk_header(const std::string& dungeon_level, const std::string& cha
 }
 
 TEST_F(Interior, MonsterLevelIsAThirdOfTheCharacterLevelAndAtLeastOne) {
-    const std::pair<flow::dos_int, flow::dos_int> cases[] = {
+    const std::pair<program::dos_int, program::dos_int> cases[] = {
         {7, 2}, {0, 1}, {-5, 1},  {-32768, 1}, {1, 1},   {5, 1},
         {6, 2}, {8, 2}, {30, 10}, {45, 15},    {99, 33}, {32767, 10922},
     };
@@ -87,7 +87,7 @@ TEST_F(Interior, HeaderShowsTheReplyAsEnteredOnEitherOutput) {
     struct Case {
         const char* reply;
         const char* shown;
-        flow::dos_int level;
+        program::dos_int level;
     };
     const Case cases[] = {
         {"7\r", "7", 2},    {"1\r", "1", 1},       {"+5\r", "5", 1},
@@ -98,10 +98,10 @@ TEST_F(Interior, HeaderShowsTheReplyAsEnteredOnEitherOutput) {
         for (Sink chosen : BOTH_SINKS) {
             SCOPED_TRACE(sink_name(chosen));
             choose(chosen);
-            flow::sdunlevel = 3;
+            program::sdunlevel = 3;
             reply_with(c.reply);
             mod::interior();
-            EXPECT_EQ(flow::level, c.level);
+            EXPECT_EQ(program::level, c.level);
             std::string header =
                 chosen == Sink::printer ? printer_header("3", c.shown) : disk_header("3", c.shown);
             std::string sent = output();
@@ -113,7 +113,7 @@ TEST_F(Interior, HeaderShowsTheReplyAsEnteredOnEitherOutput) {
 
 TEST_F(Interior, QuestionIsAskedInYellowAndAnsweredInRed) {
     choose(Sink::disk);
-    flow::sdunlevel = 3;
+    program::sdunlevel = 3;
     // The keyboard closes after the first key of the reply, leaving the question on screen.
     screen.push_keys("7");
     EXPECT_THROW(mod::interior(), platform::ProgramEnd);
@@ -128,9 +128,9 @@ TEST_F(Interior, QuestionIsAskedInYellowAndAnsweredInRed) {
 
 TEST_F(Interior, StatusLineNamesTheModuleFileInRed) {
     choose(Sink::disk);
-    flow::flname = "DLEV3.MOD";
+    program::flname = "DLEV3.MOD";
     platform::create_text_file("DLEV3.MOD");
-    flow::sdunlevel = 3;
+    program::sdunlevel = 3;
     screen.push_keys("7\r");
     mod::interior();
     EXPECT_EQ(screen.text(25, 15, 32), "Saving module to file  DLEV3.MOD");
@@ -149,7 +149,7 @@ TEST_F(Interior, AReplyWithoutALevelIsAskedAgain) {
         for (Sink chosen : BOTH_SINKS) {
             SCOPED_TRACE(sink_name(chosen));
             choose(chosen);
-            flow::sdunlevel = 2;
+            program::sdunlevel = 2;
             // The keyboard closes after the reply, with the question asked again on screen.
             screen.push_keys(reply);
             EXPECT_THROW(mod::interior(), platform::ProgramEnd);
@@ -163,7 +163,7 @@ TEST_F(Interior, AReplyWithoutALevelIsAskedAgain) {
             choose(chosen);
             reply_with(std::string(reply) + "9\r");
             mod::interior();
-            EXPECT_EQ(flow::level, 3);
+            EXPECT_EQ(program::level, 3);
             EXPECT_TRUE(output().starts_with(chosen == Sink::printer ? printer_header("2", "9")
                                                                      : disk_header("2", "9")));
         }
@@ -183,14 +183,14 @@ TEST_F(Interior, PrinterWaitsForAlignedPaperAndTakesTheKeyThatEndsIt) {
                      "9\r"
                      "x");
     mod::interior();
-    EXPECT_EQ(flow::level, 2);
+    EXPECT_EQ(program::level, 2);
     EXPECT_EQ(screen.text(30, 15, 18), "Printing module...");
     EXPECT_EQ(screen.keys_left(), 3u);
-    flow::sdunlevel = 2;
+    program::sdunlevel = 2;
     clear_output();
     mod::interior();
     // The next level's question waits for its own answer.
-    EXPECT_EQ(flow::level, 3);
+    EXPECT_EQ(program::level, 3);
     EXPECT_TRUE(output().starts_with(printer_header("2", "9")));
     EXPECT_EQ(screen.keys_left(), 0u);
     EXPECT_FALSE(std::filesystem::exists("DLEV2.MOD"));
@@ -233,7 +233,7 @@ TEST_F(Interior, RoomsAreNumberedOneToTheLastRoomOnTheMap) {
     for (Sink chosen : BOTH_SINKS) {
         SCOPED_TRACE(sink_name(chosen));
         choose(chosen);
-        flow::room = 21;
+        program::room = 21;
         reply_with("30\r");
         mod::interior();
         std::vector<std::string> lines = split_lines(output());
@@ -280,7 +280,7 @@ TEST_F(Interior, EachRoomGetsWhatItsRollChooses) {
         for (std::uint32_t seed = 1; seed <= 120; ++seed) {
             SCOPED_TRACE(seed);
             choose(chosen);
-            flow::room = 2;
+            program::room = 2;
             // Character level 7: monster level 2, so the roaming table rolls its table level
             // and then one entry of three six times before the room's roll.
             platform::seed_random(seed);
@@ -332,7 +332,7 @@ TEST_F(Interior, GoldenModuleAtAFixedSeed) {
     for (Sink chosen : BOTH_SINKS) {
         SCOPED_TRACE(sink_name(chosen));
         choose(chosen);
-        flow::room = 21;
+        program::room = 21;
         platform::seed_random(1);
         reply_with("7\r");
         mod::interior();
@@ -390,7 +390,7 @@ TEST_F(ModuleRun, ABadTableEndsTheRunBeforeAnyLevel) {
         if (c.make) c.make(dir / c.table);
         for (Sink chosen : BOTH_SINKS) {
             SCOPED_TRACE(sink_name(chosen));
-            flow::reset();
+            program::reset();
             paper = platform::MemoryPrinter();
             platform::MemoryConsole fresh;
             platform::set_console(&fresh);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/sandbox.hpp"
 
-#include "flow/state.hpp"
+#include "program/state.hpp"
 #include "map/state.hpp"
 #include "platform/clock.hpp"
 #include "platform/interrupt.hpp"
@@ -46,7 +46,7 @@ void Sandbox::SetUp() {
     platform::set_table_dirs({});
     platform::set_theme("");
     platform::reset_stop();
-    flow::reset();
+    program::reset();
     map::reset();
     printer::reset();
 }

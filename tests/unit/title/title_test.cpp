@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "flow/driver.hpp"
-#include "flow/state.hpp"
+#include "program/state.hpp"
 #include "flow/title.hpp"
 #include "platform/graphics.hpp"
 #include "platform/graphics_memory.hpp"
@@ -50,9 +50,9 @@ double centre_y(const TextRun& run) {
 
 TEST_F(Title, DrawsItsTextsInOrderWithTheirColoursAndPlaces) {
     const Canvas& picture = draw_title();
-    EXPECT_EQ(flow::GraphDriver, VGA);
-    EXPECT_EQ(flow::GraphMode, VGAHI);
-    EXPECT_EQ(flow::ErrorCode, GR_OK);
+    EXPECT_EQ(program::GraphDriver, VGA);
+    EXPECT_EQ(program::GraphMode, VGAHI);
+    EXPECT_EQ(program::ErrorCode, GR_OK);
     ASSERT_EQ(picture.runs().size(), 4u);
     const TextRun& upper = picture.runs()[0];
     const TextRun& lower = picture.runs()[1];
@@ -119,9 +119,9 @@ TEST_F(Title, DetectsTheAdapterFromTheTerminal) {
         EXPECT_EQ(detect_adapter(c.display), c.driver);
         screen.set_display(c.display);
         flow::initialize();
-        EXPECT_EQ(flow::GraphDriver, c.driver);
-        EXPECT_EQ(flow::GraphMode, c.mode);
-        EXPECT_EQ(flow::ErrorCode, GR_OK);
+        EXPECT_EQ(program::GraphDriver, c.driver);
+        EXPECT_EQ(program::GraphMode, c.mode);
+        EXPECT_EQ(program::ErrorCode, GR_OK);
         closegraph();
     }
 }
@@ -135,7 +135,7 @@ TEST_F(Title, NoTerminalEndsTheRunAtGraphicsStartUp) {
     } catch (const ProgramEnd& end) {
         EXPECT_STREQ(end.what(), "Graphics system error: Graphics hardware not detected\n");
     }
-    EXPECT_EQ(flow::ErrorCode, GR_NOT_DETECTED);
+    EXPECT_EQ(program::ErrorCode, GR_NOT_DETECTED);
 
     // And with no console opened at all, the whole run ends there, status 1.
     set_console(nullptr);
@@ -163,7 +163,7 @@ TEST_F(Title, TheKeyPressedAtTheTitleIsTheMenusFirstKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        flow::reset();
+        program::reset();
         reset_graphics();
         MemoryGraphics adapter(c.adapter);
         set_graphics(&adapter);
@@ -174,9 +174,9 @@ TEST_F(Title, TheKeyPressedAtTheTitleIsTheMenusFirstKey) {
         flow::RunResult result = flow::run_program();
         EXPECT_NE(result.message.find("no dungeon level was built"), std::string::npos)
             << result.message;
-        EXPECT_EQ(flow::size, c.size);
-        EXPECT_EQ(flow::dsk, c.dsk);
-        EXPECT_EQ(flow::pron, 1 - c.dsk);
+        EXPECT_EQ(program::size, c.size);
+        EXPECT_EQ(program::dsk, c.dsk);
+        EXPECT_EQ(program::pron, 1 - c.dsk);
         EXPECT_EQ(adapter.picture().runs().size(), c.runs_drawn);
         // Opened at start-up and once more at shutdown, and closed both times.
         EXPECT_EQ(adapter.opens(), 2);

@@ -2,12 +2,12 @@
 // Replies typed at the prompts: whole lines converted as decimal numbers.
 #pragma once
 
-#include "flow/state.hpp"
+#include "program/state.hpp"
 
 #include <optional>
 #include <string_view>
 
-namespace flow {
+namespace program {
 
 // Leading blanks skipped, an optional sign, digits up to the first other character; no digits
 // give 0. The value keeps the low 16 bits, as a signed number.
@@ -20,4 +20,4 @@ std::optional<dos_int> reply_level(std::string_view reply);
 // Reads one reply line at the cursor (at most max_chars kept) and converts it.
 dos_int read_reply(std::size_t max_chars);
 
-} // namespace flow
+} // namespace program

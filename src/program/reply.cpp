@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "flow/reply.hpp"
+#include "program/reply.hpp"
 
 #include "platform/console.hpp"
 
-namespace flow {
+namespace program {
 
 dos_int reply_value(std::string_view reply) {
     std::size_t at = 0;
@@ -46,4 +46,4 @@ dos_int read_reply(std::size_t max_chars) {
     return reply_value(platform::read_line(max_chars));
 }
 
-} // namespace flow
+} // namespace program

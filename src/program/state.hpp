@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace flow {
+namespace program {
 
 using dos_int = std::int16_t;
 
@@ -27,4 +27,4 @@ extern int ErrorCode;          // result of the graphics start-up
 // Restores the start-up values (tests).
 void reset();
 
-} // namespace flow
+} // namespace program

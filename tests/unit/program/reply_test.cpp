@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "flow/reply.hpp"
+#include "program/reply.hpp"
 #include "support/sandbox.hpp"
 
 namespace {
@@ -15,14 +15,14 @@ TEST(reply, ConvertsLikeTheDialogueReadsNumbers) {
                           {"65537", 1},  {"-32769", 32767}, {"00042x7", 42}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        EXPECT_EQ(flow::reply_value(c.reply), c.value);
+        EXPECT_EQ(program::reply_value(c.reply), c.value);
     }
 }
 
 TEST(reply, VeryLongNumbersKeepTheirLow16Bits) {
     // 10^20 mod 65536 = 0 (10^20 = 2^20 * 5^20), and 10^20 + 5 leaves 5.
-    EXPECT_EQ(flow::reply_value("100000000000000000000"), 0);
-    EXPECT_EQ(flow::reply_value("100000000000000000005"), 5);
+    EXPECT_EQ(program::reply_value("100000000000000000000"), 0);
+    EXPECT_EQ(program::reply_value("100000000000000000005"), 5);
 }
 
 // A character level must be a number from 1 to 32767; anything else gives none.
@@ -48,7 +48,7 @@ TEST(reply, GivesALevelOnlyFromOneTo32767) {
                           {"\t9", 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        std::optional<flow::dos_int> level = flow::reply_level(c.reply);
+        std::optional<program::dos_int> level = program::reply_level(c.reply);
         EXPECT_EQ(level.value_or(0), c.level);
     }
 }
@@ -58,7 +58,7 @@ using ReadReply = testing_support::Sandbox;
 TEST_F(ReadReply, EchoesAtTheCursorEditsAndDropsWhatIsTooLong) {
     screen.move(50, 10);
     screen.push_keys("1x\b2\r");
-    EXPECT_EQ(flow::read_reply(79), 12);
+    EXPECT_EQ(program::read_reply(79), 12);
     EXPECT_EQ(screen.row_text(10).substr(49, 3), "12 ");
 
     std::string long_line(300, '7');

@@ -4,12 +4,14 @@
 // puts them.
 #pragma once
 
-#include "program/state.hpp"
-#include "map/map.hpp"
 #include "map/state.hpp"
+#include "map/tiles.hpp"
 #include "platform/console_memory.hpp"
-#include "platform/printer_device.hpp"
+#include "platform/platform.hpp"
+#include "platform/printer_memory.hpp"
 #include "platform/table_path.hpp"
+#include "printer/printer.hpp"
+#include "program/state.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,11 +30,13 @@ class Scratch {
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         dir_ = pattern;
         fs::current_path(dir_);
+        platform::reset();
         platform::set_console(&screen);
         platform::set_printer_device(&paper);
         platform::set_table_dirs({});
         program::reset();
         map::reset();
+        printer::reset();
         map::Cleartile();
         map::tileinit();
     }
@@ -40,6 +44,7 @@ class Scratch {
         fs::current_path(previous_);
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
+        platform::reset();
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;

@@ -24,19 +24,6 @@ PrinterDevice& printer_device() {
     return *current;
 }
 
-void MemoryPrinter::begin_job(int) {
-    current_.clear();
-    open_ = true;
-}
-
-std::string MemoryPrinter::finish_job() {
-    if (!open_) return {};
-    open_ = false;
-    jobs_.push_back(current_);
-    current_.clear();
-    return "Printer output kept in memory";
-}
-
 void FilePrinter::begin_job(int level) {
     bytes_.clear();
     level_ = level;

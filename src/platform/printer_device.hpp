@@ -27,25 +27,6 @@ class PrinterDevice {
 void set_printer_device(PrinterDevice* device);
 PrinterDevice& printer_device();
 
-// Keeps each job's bytes in memory; tests read them back.
-class MemoryPrinter : public PrinterDevice {
-  public:
-    void begin_job(int level) override;
-    void put(unsigned char byte) override { current_.push_back(static_cast<char>(byte)); }
-    std::string finish_job() override;
-    std::vector<std::string> files_written() const override { return {}; }
-
-    // Finished jobs, in order, and the bytes of the job still open.
-    const std::vector<std::string>& jobs() const { return jobs_; }
-    const std::string& current() const { return current_; }
-    bool job_open() const { return open_; }
-
-  private:
-    std::vector<std::string> jobs_;
-    std::string current_;
-    bool open_ = false;
-};
-
 // Keeps each level's printer stream and, when the level is finished, saves it to DLEV<n>.PRN
 // in the working directory, byte for byte. A device that delivers elsewhere overrides deliver
 // and falls back on save_to_file.

@@ -6,7 +6,7 @@
 #include "program/state.hpp"
 #include "module/table_file.hpp"
 #include "platform/console_memory.hpp"
-#include "platform/printer_device.hpp"
+#include "platform/printer_memory.hpp"
 #include "platform/program_end.hpp"
 #include "platform/random.hpp"
 #include "platform/table_path.hpp"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/platform.hpp"
 #include "platform/random.hpp"
 
 #include "platform/clock.hpp"
@@ -47,7 +48,7 @@ TEST(random, ClockSeedChangesWithinTheSecond) {
     }
     platform::set_clock([] { return platform::ClockReading{1767225601, 0}; });
     EXPECT_TRUE(seen.insert(platform::clock_seed()).second);
-    platform::set_clock({});
+    platform::reset();
 }
 
 TEST(random, RollsFollowTheTruncatedProduct) {

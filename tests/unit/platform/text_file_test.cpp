@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/platform.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/program_end.hpp"
 #include "platform/text_file.hpp"
@@ -62,7 +63,7 @@ TEST_F(TextFile, AStopKeepsWhatWasAcceptedAndEndsTheProgram) {
         std::raise(SIGINT);
         EXPECT_THROW(map.write("line three\n"), platform::ProgramEnd);
     }
-    platform::reset_stop();
+    platform::reset();
     EXPECT_EQ(read_file("DLEV1.MOD"), "line one\r\nline two\r\n");
 }
 

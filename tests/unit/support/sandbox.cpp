@@ -4,8 +4,7 @@
 #include "program/state.hpp"
 #include "map/state.hpp"
 #include "platform/clock.hpp"
-#include "platform/interrupt.hpp"
-#include "platform/random.hpp"
+#include "platform/platform.hpp"
 #include "platform/table_path.hpp"
 #include "printer/printer.hpp"
 
@@ -38,14 +37,12 @@ void Sandbox::SetUp() {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     std::filesystem::current_path(dir);
+    platform::reset();
     platform::set_console(&screen);
     platform::set_printer_device(&paper);
     platform::set_clock([] { return platform::ClockReading{1000, 0}; });
-    platform::seed_random(1);
     // Only the tables a test lays out in its scratch directory are found.
     platform::set_table_dirs({});
-    platform::set_theme("");
-    platform::reset_stop();
     program::reset();
     map::reset();
     printer::reset();
@@ -61,7 +58,7 @@ void Sandbox::TearDown() {
     std::filesystem::current_path(previous_);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
-    platform::set_clock({});
+    platform::reset();
 }
 
 } // namespace testing_support

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/console_memory.hpp"
-#include "platform/printer_device.hpp"
+#include "platform/printer_memory.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>

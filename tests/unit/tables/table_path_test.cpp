@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Where a table is looked for: the working directory first, then the program's data folders.
+#include "platform/platform.hpp"
 #include "platform/table_path.hpp"
 #include "support/sandbox.hpp"
 
@@ -123,7 +124,7 @@ TEST(table_path, EveryShippedThemeSaysWhatItIs) {
         EXPECT_FALSE(theme.about.empty());
         EXPECT_LE(theme.about.size(), 60u);
     }
-    platform::reset_table_dirs();
+    platform::reset();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/graphics.hpp"
 #include "platform/graphics_memory.hpp"
+#include "platform/platform.hpp"
 #include "support/sandbox.hpp"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ class Graphics : public testing_support::Sandbox {
   protected:
     void SetUp() override {
         Sandbox::SetUp();
-        reset_graphics();
         set_graphics(&screen_);
         for (const GraphicsDriver* d : {&EGAVGA_driver_far, &CGA_driver_far, &Herc_driver_far})
             ASSERT_GE(registerfarbgidriver(*d), 0);
@@ -30,8 +30,6 @@ class Graphics : public testing_support::Sandbox {
     }
     void TearDown() override {
         closegraph();
-        set_graphics(nullptr);
-        reset_graphics();
         Sandbox::TearDown();
     }
 
@@ -153,7 +151,7 @@ TEST_F(Graphics, DrawingWhileClosedFailsAndDrawsNothing) {
 }
 
 TEST(GraphicsRegistration, ChecksEachBuiltInPiece) {
-    reset_graphics();
+    platform::reset();
     const GraphicsDriver nothing = {"NONE", {}, 0};
     EXPECT_EQ(registerfarbgidriver(nothing), GR_INVALID_DRIVER);
     EXPECT_EQ(registerfarbgidriver(EGAVGA_driver_far), EGA);
@@ -167,11 +165,11 @@ TEST(GraphicsRegistration, ChecksEachBuiltInPiece) {
     for (const StrokedFont* f :
          {&triplex_font_far, &small_font_far, &sansserif_font_far, &gothic_font_far})
         EXPECT_EQ(registerfarbgifont(*f), f->number);
-    reset_graphics();
+    platform::reset();
 }
 
 TEST(GraphicsRegistration, AnUnregisteredDriverIsNotFound) {
-    reset_graphics();
+    platform::reset();
     MemoryGraphics vga(VGA);
     set_graphics(&vga);
     registerfarbgidriver(CGA_driver_far);
@@ -183,8 +181,7 @@ TEST(GraphicsRegistration, AnUnregisteredDriverIsNotFound) {
     EXPECT_EQ(driver, GR_FILE_NOT_FOUND);
     EXPECT_STREQ(grapherrormsg(result), "No driver for this display");
     EXPECT_FALSE(vga.is_open());
-    set_graphics(nullptr);
-    reset_graphics();
+    platform::reset();
 }
 
 // --- The braille screen ---

@@ -6,6 +6,7 @@
 #include "platform/graphics_memory.hpp"
 #include "platform/graphics_terminal.hpp"
 #include "platform/program_end.hpp"
+#include "platform/platform.hpp"
 #include "support/sandbox.hpp"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,6 @@ constexpr Display COLOUR8{true, 80, 25, 8, true};
 
 class Title : public testing_support::Sandbox {
   protected:
-    void SetUp() override {
-        Sandbox::SetUp();
-        reset_graphics();
-    }
-    void TearDown() override {
-        set_graphics(nullptr);
-        reset_graphics();
-        Sandbox::TearDown();
-    }
 
     // The title drawn on an in-memory VGA screen, its key already pressed.
     const Canvas& draw_title() {
@@ -164,7 +156,8 @@ TEST_F(Title, TheKeyPressedAtTheTitleIsTheMenusFirstKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         program::reset();
-        reset_graphics();
+        platform::reset();
+        set_printer_device(&paper);
         MemoryGraphics adapter(c.adapter);
         set_graphics(&adapter);
         MemoryConsole fresh;

@@ -2,12 +2,13 @@
 // The cost of building a map of each size with the status line written for every draw (on the
 // in-memory console), and of printing a map to its module file.
 #include "bench_scratch.hpp"
-#include "program/state.hpp"
-#include "map/map.hpp"
+#include "map/generator.hpp"
+#include "map/printout.hpp"
 #include "map/state.hpp"
 #include "platform/console_memory.hpp"
 #include "platform/random.hpp"
 #include "platform/text_file.hpp"
+#include "program/state.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

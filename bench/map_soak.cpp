@@ -3,12 +3,12 @@
 // one against the map rules (the same checker as the map tests). Reports how many maps needed the
 // last-cell mend. Not part of the tests: bench/soak.sh runs it.
 //   map_soak [maps per size, default 10000]
-#include "program/state.hpp"
-#include "map/map.hpp"
+#include "map/generator.hpp"
 #include "map/state.hpp"
 #include "map_support.hpp"
 #include "platform/console_memory.hpp"
 #include "platform/random.hpp"
+#include "program/state.hpp"
 
 #include <cstdio>
 #include <cstdlib>

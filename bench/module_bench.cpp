@@ -2,15 +2,15 @@
 // The cost of one level's module for a large map, and how a pick's cost grows with the size
 // of its table (every pick reads its table afresh from the start).
 #include "bench_scratch.hpp"
-#include "program/state.hpp"
-#include "module/module.hpp"
 #include "module/table_file.hpp"
+#include "module/writer.hpp"
 #include "module/writers.hpp"
 #include "platform/console_memory.hpp"
 #include "platform/printer_device.hpp"
 #include "platform/random.hpp"
 #include "platform/table_path.hpp"
 #include "platform/text_file.hpp"
+#include "program/state.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

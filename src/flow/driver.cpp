@@ -3,9 +3,11 @@
 
 #include "flow/menu.hpp"
 #include "flow/title.hpp"
-#include "map/map.hpp"
-#include "module/module.hpp"
+#include "map/generator.hpp"
+#include "map/printout.hpp"
+#include "map/tiles.hpp"
 #include "module/table_file.hpp"
+#include "module/writer.hpp"
 #include "platform/console.hpp"
 #include "platform/graphics.hpp"
 #include "platform/interrupt.hpp"

@@ -2,10 +2,10 @@
 #include "map/generator.hpp"
 
 #include "map/compat.hpp"
-#include "map/map.hpp"
 #include "map/marks.hpp"
 #include "platform/console.hpp"
 #include "platform/random.hpp"
+#include "program/screen.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -23,13 +23,6 @@ constexpr std::array<dos_int, 19> DATAlastcol = {2,  4,  5,  6,  7,  9,  16, 18,
 
 namespace {
 
-constexpr int STATUS_COL = 30;
-constexpr int STATUS_ROW = 15;
-
-template <std::size_t N> bool listed(const std::array<dos_int, N>& bar, long tile) {
-    return std::find(bar.begin(), bar.end(), tile) != bar.end();
-}
-
 template <std::size_t N> constexpr TileSet set_of(const std::array<dos_int, N>& bar) {
     TileSet set = 0;
     for (dos_int tile : bar)
@@ -43,7 +36,7 @@ constexpr TileSet LASTROW_BAR = set_of(DATAlastrow);
 constexpr TileSet LASTCOL_BAR = set_of(DATAlastcol);
 
 void show_room_count() {
-    platform::gotoxy(STATUS_COL, STATUS_ROW);
+    platform::gotoxy(program::STATUS_COL, program::STATUS_ROW);
     platform::textcolor(platform::YELLOW);
     platform::cprintf("Working On Room %d", static_cast<int>(program::room));
 }
@@ -76,9 +69,7 @@ void mend_cell() {
 } // namespace
 
 bool barred(long tile, int row, int col) {
-    return (col == FIRST_COL && listed(DATAfirstcol, tile)) ||
-           (row == program::size && listed(DATAlastrow, tile)) ||
-           (col == LAST_COL && listed(DATAlastcol, tile));
+    return (unbarred(row, col) & tile_bit(static_cast<int>(tile))) == 0;
 }
 
 TileSet passing_tiles(int row, int col) {
@@ -118,9 +109,7 @@ void fill_cell() {
         show_room_count();
         tcheck = restore_top(static_cast<dos_int>(i));
         if (tcheck == 1) lcheck = restore_left(static_cast<dos_int>(i));
-        if (cx == FIRST_COL && listed(DATAfirstcol, i)) tcheck = 0;
-        if (cy == program::size && listed(DATAlastrow, i)) tcheck = 0;
-        if (cx == LAST_COL && listed(DATAlastcol, i)) tcheck = 0;
+        if (barred(i, cy, cx)) tcheck = 0;
         if (lcheck == 1 && tcheck == 1) {
             isroom();
             MAP[cy][cx] = i;

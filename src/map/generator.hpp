@@ -18,6 +18,9 @@ extern const std::array<program::dos_int, 18> DATAfirstcol;
 extern const std::array<program::dos_int, 16> DATAlastrow;
 extern const std::array<program::dos_int, 19> DATAlastcol;
 
+// Builds the level's map: every cell set to the fill tile, then the map area filled. Afterwards
+// room is 1 + the number of room tiles placed.
+void create_map();
 // The fill loop over the map area; called by create_map.
 void checking();
 // Accepts the candidate i: a room tile is counted in room and rolled for a secret door.

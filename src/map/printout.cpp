@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "map/printout.hpp"
 
-#include "map/map.hpp"
 #include "map/marks.hpp"
 #include "map/state.hpp"
 #include "platform/console.hpp"
 #include "platform/text_file.hpp"
 #include "printer/printer.hpp"
+#include "program/screen.hpp"
 
 #include <optional>
 #include <string>
@@ -15,9 +15,6 @@ namespace map {
 namespace {
 
 using program::dos_int;
-
-constexpr int STATUS_COL = 30;
-constexpr int STATUS_ROW = 15;
 
 // One strip: for every map row, its eight art rows, each the art of the strip's nine cells side
 // by side. The room number is written just before the row that shows it.
@@ -43,7 +40,7 @@ void print_strip(int first_col, std::optional<platform::TextAppender>& wp) {
 
 void print_map() {
     platform::textcolor(platform::MAGENTA);
-    platform::gotoxy(STATUS_COL, STATUS_ROW);
+    platform::gotoxy(program::STATUS_COL, program::STATUS_ROW);
     if (program::pron == 1) platform::cprintf("Printing map...       ");
     if (program::dsk == 1) platform::cprintf("Saving map to file... ");
     // The module file stays open over the whole map.

@@ -3,8 +3,8 @@
 // generator and the compatibility tests share, their scratch, the art store and its table.
 #pragma once
 
-#include "program/state.hpp"
 #include "map/tiles.hpp"
+#include "program/state.hpp"
 
 #include <array>
 #include <cstdint>
@@ -20,12 +20,12 @@ using CompatList = std::array<program::dos_int, LIST_SLOTS>;
 
 // The grid, by row (0..63) then column (0..20); every cell holds a tile number 1..38.
 extern std::int32_t MAP[MAP_ROWS][MAP_COLS];
-extern program::dos_int cy;   // row of the cell being filled
-extern program::dos_int cx;   // column of the cell being filled
-extern std::int32_t i;     // candidate tile of the current draw; once accepted, the tile placed
-extern program::dos_int y;    // row counter of the grid reset; the row above, after restore_top
-extern program::dos_int x;    // column counter of the grid reset; the column left, after restore_left
-extern CompatList DATAdum; // copy of the list tested last
+extern program::dos_int cy; // row of the cell being filled
+extern program::dos_int cx; // column of the cell being filled
+extern std::int32_t i;      // candidate tile of the current draw; once accepted, the tile placed
+extern program::dos_int y;  // row counter of the grid reset; the row above, after restore_top
+extern program::dos_int x;  // column counter of the grid reset; the column left, after restore_left
+extern CompatList DATAdum;  // copy of the list tested last
 
 // The art that is printed, shared by every cell of a kind. Only the room marks write into it;
 // nothing restores it while the program runs.

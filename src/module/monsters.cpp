@@ -40,7 +40,7 @@ void write_monster(const MonsterEntry& entry, long long hp) {
     }
     if (program::dsk == 1)
         platform::append_text(program::flname, {"MONSTER:  ", entry.name, " ", "         AR: ", ar,
-                                             " AP: ", points, "\n"});
+                                                " AP: ", points, "\n"});
 }
 
 void write_roaming_entry(int t, const MonsterEntry& entry) {

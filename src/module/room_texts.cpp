@@ -28,7 +28,8 @@ void desc() {
 
 void trap() {
     if (program::pron == 1) Print("There is a trap in this room.", 1);
-    if (program::dsk == 1) platform::append_text(program::flname, {"There is a trap in this room.\n"});
+    if (program::dsk == 1)
+        platform::append_text(program::flname, {"There is a trap in this room.\n"});
     pick_block("trap.tbl");
 }
 

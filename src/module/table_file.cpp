@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "module/table_file.hpp"
 
-#include "program/reply.hpp"
 #include "module/output.hpp"
 #include "platform/file_io.hpp"
 #include "platform/interrupt.hpp"
@@ -9,6 +8,7 @@
 #include "platform/random.hpp"
 #include "platform/table_path.hpp"
 #include "platform/text_file.hpp"
+#include "program/reply.hpp"
 
 #include <cerrno>
 #include <cstring>

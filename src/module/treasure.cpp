@@ -94,7 +94,8 @@ void magic() {
 
 void container() {
     if (program::pron == 1) Print("These items are contained in ", 0);
-    if (program::dsk == 1) platform::append_text(program::flname, {"These items are contained in "});
+    if (program::dsk == 1)
+        platform::append_text(program::flname, {"These items are contained in "});
     pick_block("containr.tbl");
     if (platform::roll(100) <= TRAP_CHANCE) {
         if (program::pron == 1) {
@@ -118,7 +119,7 @@ void monster_tr() {
     }
     if (program::dsk == 1)
         platform::append_text(program::flname, {"There is also some treasure in this room.\n",
-                                             "There is the following:\n"});
+                                                "There is the following:\n"});
     long long items = platform::roll(program::level);
     for (long long n = 1; n <= items; ++n) {
         long long kind = platform::roll(TREASURE_KINDS);

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "program/reply.hpp"
-#include "module/module.hpp"
+#include "module/writer.hpp"
 #include "module/writers.hpp"
 #include "platform/console.hpp"
 #include "platform/random.hpp"
 #include "platform/text_file.hpp"
 #include "printer/printer.hpp"
+#include "program/reply.hpp"
+#include "program/screen.hpp"
 
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ constexpr RoomRow ROOM_ROWS[] = {
 constexpr int QUESTION_COL = 5;
 constexpr int QUESTION_ROW = 6;
 constexpr int REPLY_COL = 68;
+// With disk output the status line begins further left, the file's name after it in red.
+constexpr int DISK_STATUS_COL = 25;
+constexpr int FILE_NAME_COL = 48;
 
 // A reply that gives no level from 1 to 32767 is wiped and the question asked again: nothing
 // is written for the level until it has one.
@@ -66,12 +70,12 @@ void wait_for_paper() {
 void show_status() {
     using namespace platform;
     clrscr();
-    gotoxy(30, 15);
+    gotoxy(program::STATUS_COL, program::STATUS_ROW);
     if (program::pron == 1) cprintf("Printing module...");
     if (program::dsk == 1) {
-        gotoxy(25, 15);
+        gotoxy(DISK_STATUS_COL, program::STATUS_ROW);
         cprintf("Saving module to file ");
-        gotoxy(48, 15);
+        gotoxy(FILE_NAME_COL, program::STATUS_ROW);
         textcolor(RED);
         cprintf("DLEV%d.MOD", program::sdunlevel);
         textcolor(YELLOW);
@@ -100,15 +104,15 @@ void write_header(program::dos_int character_level) {
     if (program::dsk == 1)
         platform::append_text(
             program::flname, {"========================================================\n\n\n",
-                           "                         LEVEL ", dungeon_level, "\n\n\n",
-                           "        For characters of level ", characters, " or higher\n\n\n",
-                           "The gamemaster should look over this module and find a suitable\n",
-                           "starting position as an entrance.  Also make any modifications\n",
-                           "to the dungeon map such as connecting unconnected rooms and\n",
-                           "passageways.  Possibly having teleports to the different parts\n",
-                           "or levels.  Something else that can be done is connecting by\n",
-                           "using a pencil, the underground waterways.  This can make running\n",
-                           "the dungeon interesting.\n\n\n"});
+                              "                         LEVEL ", dungeon_level, "\n\n\n",
+                              "        For characters of level ", characters, " or higher\n\n\n",
+                              "The gamemaster should look over this module and find a suitable\n",
+                              "starting position as an entrance.  Also make any modifications\n",
+                              "to the dungeon map such as connecting unconnected rooms and\n",
+                              "passageways.  Possibly having teleports to the different parts\n",
+                              "or levels.  Something else that can be done is connecting by\n",
+                              "using a pencil, the underground waterways.  This can make running\n",
+                              "the dungeon interesting.\n\n\n"});
 }
 
 void write_room_heading(int r) {
@@ -119,7 +123,8 @@ void write_room_heading(int r) {
         Print(number, 1);
         Print("----", 1);
     }
-    if (program::dsk == 1) platform::append_text(program::flname, {"\nRoom ", number, "\n", "----\n"});
+    if (program::dsk == 1)
+        platform::append_text(program::flname, {"\nRoom ", number, "\n", "----\n"});
 }
 
 void write_empty_room() {

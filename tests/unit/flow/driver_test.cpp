@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "flow/driver.hpp"
-#include "program/state.hpp"
 #include "platform/clock.hpp"
+#include "program/state.hpp"
 #include "support/sandbox.hpp"
 
 #include <functional>

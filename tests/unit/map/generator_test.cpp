@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "map/compat.hpp"
 #include "map/generator.hpp"
-#include "map/map.hpp"
 #include "map_support.hpp"
 #include "platform/random.hpp"
 

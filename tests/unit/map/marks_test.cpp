@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "map/map.hpp"
 #include "map/marks.hpp"
 #include "map_support.hpp"
 #include "platform/random.hpp"

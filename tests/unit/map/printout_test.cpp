@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "map/map.hpp"
+#include "map/generator.hpp"
 #include "map/marks.hpp"
 #include "map/printout.hpp"
 #include "map_support.hpp"

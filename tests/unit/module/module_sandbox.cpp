@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "module_sandbox.hpp"
 
-#include "program/state.hpp"
 #include "platform/text_file.hpp"
+#include "program/state.hpp"
 
 namespace module_test {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "flow/driver.hpp"
-#include "module/module.hpp"
+#include "module/writer.hpp"
 #include "module_sandbox.hpp"
 #include "platform/program_end.hpp"
 #include "platform/random.hpp"

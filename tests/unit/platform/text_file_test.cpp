@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/platform.hpp"
 #include "platform/interrupt.hpp"
+#include "platform/platform.hpp"
 #include "platform/program_end.hpp"
 #include "platform/text_file.hpp"
 #include "support/sandbox.hpp"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "support/sandbox.hpp"
 
-#include "program/state.hpp"
 #include "map/state.hpp"
 #include "platform/clock.hpp"
 #include "platform/platform.hpp"
 #include "platform/table_path.hpp"
 #include "printer/printer.hpp"
+#include "program/state.hpp"
 
 #include <fstream>
 #include <sstream>

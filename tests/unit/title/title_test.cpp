@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "flow/driver.hpp"
-#include "program/state.hpp"
 #include "flow/title.hpp"
 #include "platform/graphics.hpp"
 #include "platform/graphics_memory.hpp"
 #include "platform/graphics_terminal.hpp"
-#include "platform/program_end.hpp"
 #include "platform/platform.hpp"
+#include "platform/program_end.hpp"
+#include "program/state.hpp"
 #include "support/sandbox.hpp"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,6 @@ constexpr Display COLOUR8{true, 80, 25, 8, true};
 
 class Title : public testing_support::Sandbox {
   protected:
-
     // The title drawn on an in-memory VGA screen, its key already pressed.
     const Canvas& draw_title() {
         set_graphics(&memory_);

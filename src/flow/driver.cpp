@@ -9,7 +9,7 @@
 #include "module/table_file.hpp"
 #include "module/writer.hpp"
 #include "platform/console.hpp"
-#include "platform/graphics.hpp"
+#include "platform/graphics/graphics.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/printer_device.hpp"
 #include "platform/program_end.hpp"

@@ -3,7 +3,7 @@
 #include "flow/options.hpp"
 #include "platform/console_curses.hpp"
 #include "platform/folder_lock.hpp"
-#include "platform/graphics_terminal.hpp"
+#include "platform/graphics/terminal.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/printer_cups.hpp"
 #include "platform/program_end.hpp"

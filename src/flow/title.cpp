@@ -2,7 +2,7 @@
 #include "flow/title.hpp"
 
 #include "platform/console.hpp"
-#include "platform/graphics.hpp"
+#include "platform/graphics/graphics.hpp"
 #include "platform/program_end.hpp"
 #include "program/state.hpp"
 

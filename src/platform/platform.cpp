@@ -3,7 +3,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
-#include "platform/graphics.hpp"
+#include "platform/graphics/graphics.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/printer_device.hpp"
 #include "platform/random.hpp"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/graphics.hpp"
-#include "platform/graphics_memory.hpp"
+#include "platform/graphics/graphics.hpp"
+#include "platform/graphics/memory.hpp"
 #include "platform/platform.hpp"
 #include "support/sandbox.hpp"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/graphics.hpp"
-#include "platform/graphics_jhf.hpp"
+#include "platform/graphics/graphics.hpp"
+#include "platform/graphics/jhf.hpp"
 #include "support/sandbox.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "flow/driver.hpp"
 #include "flow/title.hpp"
-#include "platform/graphics.hpp"
-#include "platform/graphics_memory.hpp"
-#include "platform/graphics_terminal.hpp"
+#include "platform/graphics/graphics.hpp"
+#include "platform/graphics/memory.hpp"
+#include "platform/graphics/terminal.hpp"
 #include "platform/platform.hpp"
 #include "platform/program_end.hpp"
 #include "program/state.hpp"

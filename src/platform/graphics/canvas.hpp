@@ -3,7 +3,7 @@
 // pixels, and its rendering onto terminal cells as Unicode braille (2x4 dots a cell).
 #pragma once
 
-#include "platform/graphics_font.hpp"
+#include "platform/graphics/font.hpp"
 
 #include <string>
 #include <vector>

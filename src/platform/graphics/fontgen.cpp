@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Build step: turns Hershey .jhf files into the C++ source of the compiled-in font outlines.
-// Usage: graphics_fontgen OUTPUT.cpp NAME=FILE.jhf...; each NAME becomes NAME_outline.
-#include "platform/graphics_jhf.hpp"
+// Usage: vorlantic_fontgen OUTPUT.cpp NAME=FILE.jhf...; each NAME becomes NAME_outline.
+#include "platform/graphics/jhf.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     try {
         std::ostringstream out;
         out << "// Generated at build time from the Hershey fonts (see NOTICE); do not edit.\n";
-        out << "#include \"platform/graphics_font.hpp\"\n\nnamespace platform {\nnamespace {\n";
+        out << "#include \"platform/graphics/font.hpp\"\n\nnamespace platform {\nnamespace {\n";
         for (int i = 2; i < argc; ++i) {
             std::string arg = argv[i];
             std::size_t eq = arg.find('=');

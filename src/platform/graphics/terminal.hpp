@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/console.hpp"
-#include "platform/graphics.hpp"
+#include "platform/graphics/graphics.hpp"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/graphics.hpp"
+#include "platform/graphics/graphics.hpp"
 
-#include "platform/graphics_terminal.hpp"
+#include "platform/graphics/terminal.hpp"
 
 #include <algorithm>
 #include <array>

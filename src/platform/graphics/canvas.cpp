@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/graphics_canvas.hpp"
+#include "platform/graphics/canvas.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/graphics_terminal.hpp"
+#include "platform/graphics/terminal.hpp"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/graphics_memory.hpp"
+#include "platform/graphics/memory.hpp"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // An in-memory graphics screen: a chosen adapter, and the picture as last shown, for tests.
 #pragma once
 
-#include "platform/graphics.hpp"
+#include "platform/graphics/graphics.hpp"
 
 namespace platform {
 

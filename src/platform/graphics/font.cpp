@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/graphics_font.hpp"
+#include "platform/graphics/font.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/graphics_jhf.hpp"
+#include "platform/graphics/jhf.hpp"
 
 #include <stdexcept>
 #include <string>

@@ -4,8 +4,8 @@
 // picture is shown on a GraphicsScreen backend (the terminal, or memory in the tests).
 #pragma once
 
-#include "platform/graphics_canvas.hpp"
-#include "platform/graphics_font.hpp"
+#include "platform/graphics/canvas.hpp"
+#include "platform/graphics/font.hpp"
 
 #include <string_view>
 

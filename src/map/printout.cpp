@@ -5,7 +5,7 @@
 #include "map/state.hpp"
 #include "platform/console.hpp"
 #include "platform/text_file.hpp"
-#include "printer/printer.hpp"
+#include "printer/double_path.hpp"
 #include "program/screen.hpp"
 
 #include <optional>
@@ -17,8 +17,9 @@ namespace {
 using program::dos_int;
 
 // One strip: for every map row, its eight art rows, each the art of the strip's nine cells side
-// by side. The room number is written just before the row that shows it.
-void print_strip(int first_col, std::optional<platform::TextAppender>& wp) {
+// by side. The room number is written just before the row that shows it, and the row is taken
+// at once: the next room of the same kind writes its own number into the same art.
+void print_strip(int first_col, platform::TextAppender* wp) {
     std::string line;
     for (int r = 1; r <= program::size; ++r) {
         for (dos_int a = 1; a <= ART_ROWS; ++a) {
@@ -26,12 +27,9 @@ void print_strip(int first_col, std::optional<platform::TextAppender>& wp) {
             for (int c = first_col; c < first_col + STRIP_TILES; ++c) {
                 dos_int tile = static_cast<dos_int>(MAP[r][c]);
                 numroom(tile, a);
-                const char* art = T[tile][a];
-                if (program::pron == 1) printer::Print(art, 0);
-                if (program::dsk == 1) line.append(art, ART_WIDTH);
+                line.append(T[tile][a], ART_WIDTH);
             }
-            if (program::pron == 1) printer::Print("", 1);
-            if (program::dsk == 1) wp->write(line.append("\n"));
+            printer::send({{line, 1}}, {line, "\n"}, wp);
         }
     }
 }
@@ -46,13 +44,13 @@ void print_map() {
     // The module file stays open over the whole map.
     std::optional<platform::TextAppender> wp;
     if (program::dsk == 1) wp.emplace(program::flname);
+    platform::TextAppender* file = wp ? &*wp : nullptr;
     tileinit();
-    print_strip(1, wp);
-    if (program::pron == 1) printer::Print(CUT_LINE, 1);
-    if (program::dsk == 1) wp->write(std::string(CUT_LINE) + "\n");
+    print_strip(1, file);
+    printer::send({{CUT_LINE, 1}}, {CUT_LINE, "\n"}, file);
     tileinit();
-    print_strip(1 + STRIP_TILES, wp);
-    if (program::dsk == 1) wp->close();
+    print_strip(1 + STRIP_TILES, file);
+    if (wp) wp->close();
 }
 
 } // namespace map

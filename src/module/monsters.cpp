@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "module/output.hpp"
 #include "module/table_file.hpp"
 #include "module/writers.hpp"
 #include "platform/random.hpp"
-#include "platform/text_file.hpp"
-#include "printer/printer.hpp"
+#include "printer/double_path.hpp"
 
 namespace mod {
 namespace {
@@ -13,16 +11,12 @@ constexpr program::dos_int MONSTER_TABLES = 10;
 constexpr int ROAMING_ENTRIES = 6;
 constexpr long long HIT_POINTS_PER_DIE = 8;
 
-using printer::Print;
+using printer::send;
 
 void write_count(long long count) {
     std::string number = std::to_string(count);
-    if (program::pron == 1) {
-        Print("Number of monsters in this room: ", 0);
-        Print(number, 1);
-    }
-    if (program::dsk == 1)
-        platform::append_text(program::flname, {"Number of monsters in this room: ", number, "\n"});
+    send({{"Number of monsters in this room: "}, {number, 1}},
+         {"Number of monsters in this room: ", number, "\n"});
 }
 
 // The printer's ten blanks before AR come all from the label; in the module file the blank
@@ -30,35 +24,16 @@ void write_count(long long count) {
 void write_monster(const MonsterEntry& entry, long long hp) {
     std::string ar = std::to_string(entry.ar);
     std::string points = std::to_string(hp);
-    if (program::pron == 1) {
-        Print("MONSTER: ", 0);
-        print_as_read(entry.name, 0);
-        Print("          AR: ", 0);
-        Print(ar, 0);
-        Print("AP: ", 0);
-        Print(points, 1);
-    }
-    if (program::dsk == 1)
-        platform::append_text(program::flname, {"MONSTER:  ", entry.name, " ", "         AR: ", ar,
-                                                " AP: ", points, "\n"});
+    send({{"MONSTER: "}, {entry.name}, {"          AR: "}, {ar}, {"AP: "}, {points, 1}},
+         {"MONSTER:  ", entry.name, " ", "         AR: ", ar, " AP: ", points, "\n"});
 }
 
 void write_roaming_entry(int t, const MonsterEntry& entry) {
     std::string number = std::to_string(t);
     std::string ar = std::to_string(entry.ar);
     std::string hd = std::to_string(entry.hd);
-    if (program::pron == 1) {
-        Print(number, 0);
-        Print(".   ", 0);
-        print_as_read(entry.name, 0);
-        Print("     AR:", 0);
-        Print(ar, 0);
-        Print("  AD:", 0);
-        Print(hd, 1);
-    }
-    if (program::dsk == 1)
-        platform::append_text(program::flname,
-                              {number, ".   ", entry.name, "     AR:", ar, " ", "  AD:", hd, "\n"});
+    send({{number}, {".   "}, {entry.name}, {"     AR:"}, {ar}, {"  AD:"}, {hd, 1}},
+         {number, ".   ", entry.name, "     AR:", ar, " ", "  AD:", hd, "\n"});
 }
 
 } // namespace
@@ -73,9 +48,9 @@ void monster() {
 }
 
 void mlevel(program::dos_int l) {
-    std::string name = monster_table(l);
-    check_table(name);
-    MonsterEntry entry = pick_monster(name);
+    // The pick counts the table first, which also ends the run where it cannot be opened,
+    // before anything of the room's monsters is written.
+    MonsterEntry entry = pick_monster(monster_table(l));
     long long count = platform::roll(entry.num);
     write_count(count);
     for (long long n = 1; n <= count; ++n) {
@@ -87,12 +62,10 @@ void mlevel(program::dos_int l) {
 
 void roaming() {
     std::string name = monster_table(static_cast<program::dos_int>(platform::roll(program::level)));
-    if (program::pron == 1) Print("ROAMING MONSTER TABLE:", 1);
-    if (program::dsk == 1) platform::append_text(program::flname, {"ROAMING MONSTER TABLE:\n"});
+    send({{"ROAMING MONSTER TABLE:", 1}}, {"ROAMING MONSTER TABLE:\n"});
     for (int t = 1; t <= ROAMING_ENTRIES; ++t)
         write_roaming_entry(t, pick_monster(name));
-    if (program::pron == 1) Print(" ", 3);
-    if (program::dsk == 1) platform::append_text(program::flname, {"\n\n\n"});
+    send({{" ", 3}}, {"\n\n\n"});
 }
 
 } // namespace mod

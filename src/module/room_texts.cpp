@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "module/output.hpp"
 #include "module/table_file.hpp"
 #include "module/writers.hpp"
 #include "platform/random.hpp"
-#include "platform/text_file.hpp"
-#include "printer/printer.hpp"
+#include "printer/double_path.hpp"
 
 namespace mod {
 namespace {
 
-using printer::Print;
+using printer::send;
 
 constexpr long long MOST_CONTENTS = 10;
 
@@ -18,8 +16,7 @@ constexpr long long MOST_CONTENTS = 10;
 void roomname() {
     long long count = count_lines("rmname.tbl");
     std::string line = pick_line("rmname.tbl", count);
-    if (program::pron == 1) print_as_read(line, 1);
-    if (program::dsk == 1) platform::append_text(program::flname, {line, "\n"});
+    send({{line, 1}}, {line, "\n"});
 }
 
 void desc() {
@@ -27,26 +24,19 @@ void desc() {
 }
 
 void trap() {
-    if (program::pron == 1) Print("There is a trap in this room.", 1);
-    if (program::dsk == 1)
-        platform::append_text(program::flname, {"There is a trap in this room.\n"});
+    send({{"There is a trap in this room.", 1}}, {"There is a trap in this room.\n"});
     pick_block("trap.tbl");
 }
 
 void contents() {
-    if (program::pron == 1) Print("This room contains the following: ", 1);
-    if (program::dsk == 1)
-        platform::append_text(program::flname, {"This room contains the following:\n"});
-    check_table("contents.tbl");
-    long long items = platform::roll(MOST_CONTENTS);
+    send({{"This room contains the following: ", 1}}, {"This room contains the following:\n"});
+    // Counting opens the table, so it also ends the run where the table cannot be opened;
+    // it draws no roll, so the number of items is still the first roll.
     long long count = count_lines("contents.tbl");
+    long long items = platform::roll(MOST_CONTENTS);
     for (long long n = 1; n <= items; ++n) {
         std::string line = pick_line("contents.tbl", count);
-        if (program::pron == 1) {
-            Print("        ", 0);
-            print_as_read(line, 0);
-        }
-        if (program::dsk == 1) platform::append_text(program::flname, {"        ", line});
+        send({{"        "}, {line}}, {"        ", line});
     }
 }
 

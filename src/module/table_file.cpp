@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "module/table_file.hpp"
 
-#include "module/output.hpp"
 #include "platform/file_io.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/program_end.hpp"
 #include "platform/random.hpp"
 #include "platform/table_path.hpp"
 #include "platform/text_file.hpp"
+#include "printer/double_path.hpp"
 #include "program/reply.hpp"
 
 #include <cerrno>
@@ -233,10 +233,8 @@ void pick_block(const std::string& name) {
     }
     std::unique_ptr<platform::TextAppender> module_file;
     if (program::dsk == 1) module_file = std::make_unique<platform::TextAppender>(program::flname);
-    while (table.read_entry(line) && !is_separator(line)) {
-        if (program::pron == 1) print_as_read(line, 0);
-        if (module_file) module_file->write(line);
-    }
+    while (table.read_entry(line) && !is_separator(line))
+        printer::send({{line}}, {line}, module_file.get());
     if (module_file) module_file->close();
 }
 

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "module/output.hpp"
 #include "module/table_file.hpp"
 #include "module/writers.hpp"
 #include "platform/random.hpp"
-#include "platform/text_file.hpp"
-#include "printer/printer.hpp"
+#include "printer/double_path.hpp"
 
 #include <iterator>
 
 namespace mod {
 namespace {
 
-using printer::Print;
+using printer::send;
 
 // Picks from magic1.tbl to magic4.tbl by monster level; the last row serves 13 and above.
 constexpr MagicCounts MAGIC_COUNTS[] = {
@@ -54,8 +52,7 @@ std::string treasure_line(long long kind) {
 
 void write_treasure_item(long long kind) {
     std::string line = treasure_line(kind);
-    if (program::pron == 1) Print(line, 1);
-    if (program::dsk == 1) platform::append_text(program::flname, {line, "\n"});
+    send({{line, 1}}, {line, "\n"});
 }
 
 } // namespace
@@ -68,15 +65,11 @@ MagicCounts magic_counts(program::dos_int monster_level) {
 
 void table_c(const std::string& f, program::dos_int t) {
     if (t <= 0) return;
-    check_table(f);
+    // Counting opens the table, so it also ends the run where the table cannot be opened.
     long long count = count_lines(f);
     for (program::dos_int n = 0; n < t; ++n) {
         std::string line = pick_line(f, count);
-        if (program::pron == 1) {
-            Print("   ", 0);
-            print_as_read(line, 0);
-        }
-        if (program::dsk == 1) platform::append_text(program::flname, {"     ", line});
+        send({{"   "}, {line}}, {"     ", line});
     }
 }
 
@@ -93,33 +86,21 @@ void magic() {
 }
 
 void container() {
-    if (program::pron == 1) Print("These items are contained in ", 0);
-    if (program::dsk == 1)
-        platform::append_text(program::flname, {"These items are contained in "});
+    send({{"These items are contained in "}}, {"These items are contained in "});
     pick_block("containr.tbl");
     if (platform::roll(100) <= TRAP_CHANCE) {
-        if (program::pron == 1) {
-            Print("The tresure has a trap. (if applicable)-", 1);
-            Print("          ", 1);
-        }
-        if (program::dsk == 1)
-            platform::append_text(program::flname,
-                                  {"The treasure has a trap (if applicable)-\n", "             "});
+        // The paper's spelling and the module file's differ, as they always have.
+        send({{"The tresure has a trap. (if applicable)-", 1}, {"          ", 1}},
+             {"The treasure has a trap (if applicable)-\n", "             "});
         pick_block("contrap.tbl");
     }
-    if (program::pron == 1) Print(" ", 1);
-    if (program::dsk == 1) platform::append_text(program::flname, {"\n"});
+    send({{" ", 1}}, {"\n"});
 }
 
 void monster_tr() {
     mlevel(static_cast<program::dos_int>(platform::roll(program::level)));
-    if (program::pron == 1) {
-        Print("There is also some treasure in this room.", 1);
-        Print("There is the following:", 1);
-    }
-    if (program::dsk == 1)
-        platform::append_text(program::flname, {"There is also some treasure in this room.\n",
-                                                "There is the following:\n"});
+    send({{"There is also some treasure in this room.", 1}, {"There is the following:", 1}},
+         {"There is also some treasure in this room.\n", "There is the following:\n"});
     long long items = platform::roll(program::level);
     for (long long n = 1; n <= items; ++n) {
         long long kind = platform::roll(TREASURE_KINDS);

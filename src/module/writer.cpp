@@ -3,8 +3,7 @@
 #include "module/writers.hpp"
 #include "platform/console.hpp"
 #include "platform/random.hpp"
-#include "platform/text_file.hpp"
-#include "printer/printer.hpp"
+#include "printer/double_path.hpp"
 #include "program/reply.hpp"
 #include "program/screen.hpp"
 
@@ -14,7 +13,7 @@
 namespace mod {
 namespace {
 
-using printer::Print;
+using printer::send;
 
 constexpr std::size_t REPLY_CHARS = 80;
 constexpr int ROOM_ROLLS = 28;
@@ -86,62 +85,45 @@ void show_status() {
 void write_header(program::dos_int character_level) {
     std::string dungeon_level = std::to_string(program::sdunlevel);
     std::string characters = std::to_string(character_level);
-    if (program::pron == 1) {
-        Print("========================================================", 3);
-        Print("                          LEVEL ", 0);
-        Print(dungeon_level, 3);
-        Print("                  For characters of level ", 0);
-        Print(characters, 0);
-        Print(" or higher", 3);
-        Print("The gamemaster should look over this module and find a suitable", 1);
-        Print("starting position as an entrance.  Also make any modifications to", 1);
-        Print("the dungeon map such as connecting unconnected rooms and", 1);
-        Print("passageways.  Possibly having teleports to the different parts", 1);
-        Print("or levels.  Something else that can be done is connecting by using", 1);
-        Print("a pencil, the underground waterways.  This can make running the", 1);
-        Print("dungeon interesting.", 3);
-    }
-    if (program::dsk == 1)
-        platform::append_text(
-            program::flname, {"========================================================\n\n\n",
-                              "                         LEVEL ", dungeon_level, "\n\n\n",
-                              "        For characters of level ", characters, " or higher\n\n\n",
-                              "The gamemaster should look over this module and find a suitable\n",
-                              "starting position as an entrance.  Also make any modifications\n",
-                              "to the dungeon map such as connecting unconnected rooms and\n",
-                              "passageways.  Possibly having teleports to the different parts\n",
-                              "or levels.  Something else that can be done is connecting by\n",
-                              "using a pencil, the underground waterways.  This can make running\n",
-                              "the dungeon interesting.\n\n\n"});
+    send({{"========================================================", 3},
+          {"                          LEVEL "},
+          {dungeon_level, 3},
+          {"                  For characters of level "},
+          {characters},
+          {" or higher", 3},
+          {"The gamemaster should look over this module and find a suitable", 1},
+          {"starting position as an entrance.  Also make any modifications to", 1},
+          {"the dungeon map such as connecting unconnected rooms and", 1},
+          {"passageways.  Possibly having teleports to the different parts", 1},
+          {"or levels.  Something else that can be done is connecting by using", 1},
+          {"a pencil, the underground waterways.  This can make running the", 1},
+          {"dungeon interesting.", 3}},
+         {"========================================================\n\n\n",
+          "                         LEVEL ", dungeon_level, "\n\n\n",
+          "        For characters of level ", characters, " or higher\n\n\n",
+          "The gamemaster should look over this module and find a suitable\n",
+          "starting position as an entrance.  Also make any modifications\n",
+          "to the dungeon map such as connecting unconnected rooms and\n",
+          "passageways.  Possibly having teleports to the different parts\n",
+          "or levels.  Something else that can be done is connecting by\n",
+          "using a pencil, the underground waterways.  This can make running\n",
+          "the dungeon interesting.\n\n\n"});
 }
 
 void write_room_heading(int r) {
     std::string number = std::to_string(r);
-    if (program::pron == 1) {
-        Print("", 1);
-        Print("Room ", 0);
-        Print(number, 1);
-        Print("----", 1);
-    }
-    if (program::dsk == 1)
-        platform::append_text(program::flname, {"\nRoom ", number, "\n", "----\n"});
+    send({{"", 1}, {"Room "}, {number, 1}, {"----", 1}}, {"\nRoom ", number, "\n", "----\n"});
 }
 
 void write_empty_room() {
-    if (program::pron == 1) Print("****Empty Room****", 2);
-    if (program::dsk == 1) platform::append_text(program::flname, {"****Empty Room****\n\n"});
+    send({{"****Empty Room****", 2}}, {"****Empty Room****\n\n"});
 }
 
 // The paper keeps the blank after "or" where the module file breaks the line.
 void write_stairs() {
-    if (program::pron == 1) {
-        Print("There are stairs in this room leading (to the surface or ", 1);
-        Print("to a level below).", 2);
-    }
-    if (program::dsk == 1)
-        platform::append_text(program::flname,
-                              {"There are stairs in this room leading (to the surface or\n",
-                               "to a level below).\n\n"});
+    send({{"There are stairs in this room leading (to the surface or ", 1},
+          {"to a level below).", 2}},
+         {"There are stairs in this room leading (to the surface or\n", "to a level below).\n\n"});
 }
 
 void write_room(int r) {

@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
         }
         std::printf("size %2d: %ld maps checked, %ld needed the last-cell mend (%.2f%%), "
                     "%.1f rooms a map\n",
-                    size, maps, mended_maps, 100.0 * mended_maps / maps,
-                    static_cast<double>(rooms) / maps);
+                    size, maps, mended_maps,
+                    100.0 * static_cast<double>(mended_maps) / static_cast<double>(maps),
+                    static_cast<double>(rooms) / static_cast<double>(maps));
     }
     std::printf(failed == 0 ? "every map keeps the rules\n" : "%d maps break the rules\n", failed);
     return failed == 0 ? 0 : 1;

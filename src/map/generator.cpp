@@ -78,7 +78,9 @@ TileSet passing_tiles(int row, int col) {
 }
 
 TileSet agreeing_tiles(int row, int col) {
-    auto open = [](Edge edge, long tile) { return (open_at(edge) & tile_bit(tile)) != 0; };
+    auto open = [](Edge edge, long tile) {
+        return (open_at(edge) & tile_bit(static_cast<int>(tile))) != 0;
+    };
     long above = MAP[row - 1][col];
     long left = MAP[row][col - 1];
     TileSet agree = 0;

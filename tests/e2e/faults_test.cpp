@@ -242,7 +242,7 @@ const ModuleFault PERMISSION_FAULTS[] = {
 
 void Faults::run_module_fault(const ModuleFault& fault) {
     e2e::Scratch run;
-    LinksRemoved links{run};
+    LinksRemoved run_links{run};
     if (fault.before_run) fault.before_run(run);
     Terminal& t = start(Options(run.path()));
     int levels = fault.failing + 1;
@@ -383,7 +383,7 @@ TEST_F(Faults, TableThatCannotServeEndsTheRunWithItsName) {
         fs::create_directory(place / "bin");
         fs::copy_file(e2e::program_path(), place / "bin" / "vorlantic");
         e2e::Scratch run;
-        LinksRemoved links{run};
+        LinksRemoved run_links{run};
         run.copy_tables();
         fs::remove(run / fault.table);
         if (fault.make) fault.make(run / fault.table);
@@ -555,9 +555,9 @@ TEST_P(Stopped, RestoresTheTerminalSaysSoAndKeepsWhatWasWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, Stopped,
                          ::testing::Combine(::testing::ValuesIn(STOPS), ::testing::Range(0, 3)),
-                         [](const ::testing::TestParamInfo<std::tuple<Stop, int>>& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    PLACES[std::get<1>(info.param)].second;
+                         [](const ::testing::TestParamInfo<std::tuple<Stop, int>>& param) {
+                             return std::string(std::get<0>(param.param).name) +
+                                    PLACES[std::get<1>(param.param)].second;
                          });
 
 // A window made smaller than 80x25 while levels are built: the program goes on drawing its

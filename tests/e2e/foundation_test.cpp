@@ -525,9 +525,9 @@ TEST_P(Stopped, RestoresTheTerminalSaysSoAndKeepsTheFiles) {
 
 INSTANTIATE_TEST_SUITE_P(E2e, Stopped,
                          ::testing::Combine(::testing::ValuesIn(STOPS), ::testing::Range(0, 3)),
-                         [](const ::testing::TestParamInfo<std::tuple<Stop, int>>& info) {
-                             std::string name = std::get<0>(info.param).name;
-                             name += PLACES[std::get<1>(info.param)].second;
+                         [](const ::testing::TestParamInfo<std::tuple<Stop, int>>& param) {
+                             std::string name = std::get<0>(param.param).name;
+                             name += PLACES[std::get<1>(param.param)].second;
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
                              return name;
                          });

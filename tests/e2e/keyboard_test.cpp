@@ -252,8 +252,8 @@ TEST_P(RandomTyping, NeverCrashesWritesOnlyItsFilesAndReachesTheClosingNotice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, RandomTyping, ::testing::Range(0, RUNS),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Seed" + std::to_string(FIRST_SEED + info.param);
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "Seed" + std::to_string(FIRST_SEED + param.param);
                          });
 
 // Bytes that are no character, or a character cut short, typed ahead with what follows them:

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     program::flname = "DLEV1.MOD";
     platform::create_text_file(program::flname);
     platform::printer_device().begin_job(1);
-    platform::seed_random(size);
+    platform::seed_random(static_cast<std::uint32_t>(size));
 
     long long count = mod::count_lines(TABLE);
     if (count < 0) std::abort();

@@ -183,9 +183,9 @@ TEST_F(Reader, TableWritesFromTheFourMagicTablesInOrderAndOpensOnlyThoseItNeeds)
 
 TEST_F(Reader, PickCountsOfZeroOrLessOpenNothing) {
     choose(Sink::disk);
-    for (program::dos_int t : {0, -1, -32768}) {
+    for (int t : {0, -1, -32768}) {
         SCOPED_TRACE(t);
-        EXPECT_NO_THROW(mod::table_c("magic1.tbl", t));
+        EXPECT_NO_THROW(mod::table_c("magic1.tbl", static_cast<program::dos_int>(t)));
     }
     EXPECT_NO_THROW(mod::table(0, 0, 0, 0));
     EXPECT_EQ(output(), "");

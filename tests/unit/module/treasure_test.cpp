@@ -75,9 +75,9 @@ std::string predicted_item(long long kind, long long level) {
 TEST_F(Treasure, ItemLinesFollowTheirRollsAtLowAndVeryHighLevels) {
     // 32 is the last level whose amounts fit 16 bits; 10922 comes from the highest character
     // level a reply can give.
-    for (program::dos_int level : {1, 5, 32, 33, 44, 10922}) {
+    for (int level : {1, 5, 32, 33, 44, 10922}) {
         SCOPED_TRACE(level);
-        program::level = level;
+        program::level = static_cast<program::dos_int>(level);
         for (Sink chosen : BOTH_SINKS) {
             SCOPED_TRACE(sink_name(chosen));
             choose(chosen);

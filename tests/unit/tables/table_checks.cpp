@@ -602,7 +602,8 @@ MonsterLevel averages(const std::string& file) {
         sums.hit_dice += mod::numeric_line(lines[i + 2]);
         sums.met += mod::numeric_line(lines[i + 3]);
     }
-    return {sums.hit_dice / entries, sums.met / entries};
+    const auto count = static_cast<double>(entries);
+    return {sums.hit_dice / count, sums.met / count};
 }
 
 std::vector<std::string> check_set() {

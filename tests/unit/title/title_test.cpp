@@ -242,7 +242,8 @@ double text_centre(const std::vector<ScreenCell>& cells, int cols, const std::st
             line.push_back(ch > 0 && ch < 0x80 ? static_cast<char>(ch) : ' ');
         }
         std::size_t at = line.find(text);
-        if (at != std::string::npos) return (at + text.size() / 2.0) / cols;
+        if (at != std::string::npos)
+            return (static_cast<double>(at) + static_cast<double>(text.size()) / 2.0) / cols;
     }
     return -1;
 }

@@ -249,8 +249,9 @@ class ModuleReader {
                 heap.container.push_back(text(at));
             if (at < span.end && container_trap(trim(lines_[at]))) {
                 ++at;
-                // On paper the trap's lines begin under a line of blanks.
-                if (level_.form == Form::printer && at < span.end && blank(lines_[at])) ++at;
+                // On paper the trap's lines begin under a line of blanks; on disk its first
+                // line follows blanks of its own, and is blank only where the entry's is.
+                if (at < span.end && blank(lines_[at])) ++at;
                 for (; at < span.end && !blank(lines_[at]); ++at)
                     heap.trap.push_back(text(at));
                 if (heap.trap.empty()) heap.trap.push_back("");

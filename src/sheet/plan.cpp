@@ -20,7 +20,7 @@ struct Openings {
         return sides[static_cast<std::size_t>((r - 1) * MAP_COLS + (c - 1))]
                     [static_cast<std::size_t>(side)];
     }
-    Opening& at(int r, int c, Side side) {
+    Opening& set(int r, int c, Side side) {
         return sides[static_cast<std::size_t>((r - 1) * MAP_COLS + (c - 1))]
                     [static_cast<std::size_t>(side)];
     }
@@ -69,7 +69,7 @@ void place_ring(const std::vector<Vertex>& ring, Point origin, const Cell& cell,
         }
         Side side = side_of(v.at, ring[(start + k + 1) % n].at);
         bool secret = cell.secret && side == shape.secret_side;
-        openings.at(r, c, side) = opening_of(v.next, secret);
+        openings.set(r, c, side) = opening_of(v.next, secret);
     }
     if (!run.empty()) plan.walls.push_back(std::move(run));
 }
@@ -140,20 +140,22 @@ Plan make_plan(const Level& level, bool players) {
             }
         }
     }
-    // Each boundary once: every cell's bottom and right, and the map's top and left edges.
+    // Each boundary once: every cell's bottom and right, and the map's top and left edges. A
+    // side beyond the map opens on nothing.
+    const Openings& sides = openings;
     for (int r = 1; r <= grid.rows; ++r) {
         for (int c = 1; c <= MAP_COLS; ++c) {
             const double x = (c - 1) * TILE_SQUARES;
             const double y = (r - 1) * TILE_SQUARES;
-            join(openings.at(r, c, Side::bottom), openings.at(r + 1, c, Side::top),
+            join(sides.at(r, c, Side::bottom), sides.at(r + 1, c, Side::top),
                  {{x + OPENING_FROM, y + TILE_SQUARES}, {x + OPENING_TO, y + TILE_SQUARES}}, plan);
-            join(openings.at(r, c, Side::right), openings.at(r, c + 1, Side::left),
+            join(sides.at(r, c, Side::right), sides.at(r, c + 1, Side::left),
                  {{x + TILE_SQUARES, y + OPENING_FROM}, {x + TILE_SQUARES, y + OPENING_TO}}, plan);
             if (r == 1)
-                join(openings.at(r, c, Side::top), Opening::closed,
+                join(sides.at(r, c, Side::top), Opening::closed,
                      {{x + OPENING_FROM, y}, {x + OPENING_TO, y}}, plan);
             if (c == 1)
-                join(openings.at(r, c, Side::left), Opening::closed,
+                join(sides.at(r, c, Side::left), Opening::closed,
                      {{x, y + OPENING_FROM}, {x, y + OPENING_TO}}, plan);
         }
     }

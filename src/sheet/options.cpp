@@ -83,7 +83,8 @@ Parsed parse_options(int argc, char** argv) {
     Parsed parsed;
     Options& options = parsed.options;
     opterr = 0;
-    optind = 1;
+    // 0, not 1: glibc then starts its scan afresh, whatever a parse before left.
+    optind = 0;
     for (;;) {
         int code = getopt_long(argc, argv, ":f:o:pq", LONG_OPTIONS, nullptr);
         if (code == -1) break;

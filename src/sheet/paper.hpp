@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The paper the PDF is made for: the one asked for, or the system's own (libpaper reads it
-// from PAPER, PAPERCONF or /etc/papersize).
+// from PAPERSIZE, PAPERCONF or /etc/papersize).
 #pragma once
 
 #include "sheet/options.hpp"

@@ -194,7 +194,12 @@ void add_waves(cairo_t* cr, const Box& box) {
     }
 }
 
-void draw_water(cairo_t* cr, const Polyline& water) {
+// The water, its outline rounded, kept within its own tile: a passage that ends at a water
+// tile's side is walled there, and no water shows past that wall.
+void draw_water(cairo_t* cr, const Polyline& water, const Box& tile) {
+    cairo_save(cr);
+    cairo_rectangle(cr, tile.x0, tile.y0, tile.x1 - tile.x0, tile.y1 - tile.y0);
+    cairo_clip(cr);
     add_line(cr, water);
     set_colour(cr, style::WATER);
     cairo_set_line_width(cr, style::WATER_ROUNDING);
@@ -209,6 +214,15 @@ void draw_water(cairo_t* cr, const Polyline& water) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
     cairo_restore(cr);
+    cairo_restore(cr);
+}
+
+// The tile a map outline belongs to.
+Box tile_of(const Polyline& outline) {
+    Box box = box_of(outline, 0);
+    double x = std::floor((box.x0 + box.x1) / 2 / 8) * 8;
+    double y = std::floor((box.y0 + box.y1) / 2 / 8) * 8;
+    return {x, y, x + 8, y + 8};
 }
 
 void draw_grid(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -296,8 +310,8 @@ void draw_sample(cairo_t* cr, Symbol symbol) {
         set_colour(cr, style::ROCK);
         cairo_rectangle(cr, 0, 0, w, h);
         cairo_fill(cr);
-        draw_water(cr,
-                   {{0.4, 0.4}, {w - 0.4, 0.4}, {w - 0.4, h - 0.4}, {0.4, h - 0.4}, {0.4, 0.4}});
+        draw_water(cr, {{0.4, 0.4}, {w - 0.4, 0.4}, {w - 0.4, h - 0.4}, {0.4, h - 0.4}, {0.4, 0.4}},
+                   {0, 0, w, h});
         break;
     case Symbol::stairs:
         floor_strip(0, h);
@@ -469,7 +483,7 @@ void draw_map(cairo_t* cr, const Plan& plan) {
     cairo_fill(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     for (const Polyline& water : plan.water)
-        if (view.meets(box_of(water, 1))) draw_water(cr, water);
+        if (view.meets(box_of(water, 1))) draw_water(cr, water, tile_of(water));
     cairo_restore(cr);
     cairo_rectangle(cr, 0, 0, plan.width, plan.height);
     set_colour(cr, style::INK);

@@ -59,6 +59,28 @@ void add_line(cairo_t* cr, const Polyline& line) {
     if (line.size() > 2 && line.front() == line.back()) cairo_close_path(cr);
 }
 
+// A closed outline with its corners rounded: a curve from the middle of each edge to the
+// middle of the next, bent by the corner between them.
+void add_rounded(cairo_t* cr, const Polyline& outline) {
+    const std::size_t n = outline.size() - 1; // the last point repeats the first
+    auto middle = [&](std::size_t k) {
+        const Point& a = outline[k % n];
+        const Point& b = outline[(k + 1) % n];
+        return Point{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    };
+    Point from = middle(0);
+    cairo_move_to(cr, from.x, from.y);
+    for (std::size_t k = 1; k <= n; ++k) {
+        const Point& corner = outline[k % n];
+        const Point to = middle(k);
+        cairo_curve_to(cr, from.x + (corner.x - from.x) * 2 / 3,
+                       from.y + (corner.y - from.y) * 2 / 3, to.x + (corner.x - to.x) * 2 / 3,
+                       to.y + (corner.y - to.y) * 2 / 3, to.x, to.y);
+        from = to;
+    }
+    cairo_close_path(cr);
+}
+
 struct Frame {
     Point centre;
     Point along;  // unit vector from a to b
@@ -200,7 +222,7 @@ void draw_water(cairo_t* cr, const Polyline& water, const Box& tile) {
     cairo_save(cr);
     cairo_rectangle(cr, tile.x0, tile.y0, tile.x1 - tile.x0, tile.y1 - tile.y0);
     cairo_clip(cr);
-    add_line(cr, water);
+    add_rounded(cr, water);
     set_colour(cr, style::WATER);
     cairo_set_line_width(cr, style::WATER_ROUNDING);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -29,9 +29,9 @@ constexpr double GRID_WIDTH = 0.05;
 constexpr double FRAME_WIDTH = 0.08;
 constexpr double DOOR_THICKNESS = 0.5;
 constexpr double DOOR_EDGE_WIDTH = 0.08;
-constexpr double BAR_WIDTH = 0.14;
-constexpr double BAR_GAP = 0.36;     // between the two strokes of "=="
-constexpr double BAR_OVERHANG = 0.2; // beyond the passage's walls
+constexpr double BAR_WIDTH = 0.2;
+constexpr double BAR_GAP = 0.46;     // between the two strokes of "=="
+constexpr double BAR_OVERHANG = 0.3; // beyond the passage's walls
 constexpr double WATER_ROUNDING = 0.5;
 constexpr double WAVE_WIDTH = 0.09;
 constexpr double NUMBER_SIZE = 2.2; // height of a room's number

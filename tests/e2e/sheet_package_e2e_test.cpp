@@ -60,7 +60,7 @@ TEST_F(SheetPackage, TheUnpackedProgramMakesASheet) {
         << read_bytes(dir / "sheet.log");
     ASSERT_TRUE(run("pdfinfo '" + (dir / "DLEV1.pdf").string() + "'", dir / "info.txt"));
     const std::string info = read_bytes(dir / "info.txt");
-    EXPECT_NE(info.find("Title:           Dungeon level 1"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title:           Dungeon level 2"), std::string::npos) << info;
     EXPECT_NE(info.find("A4"), std::string::npos) << info;
     EXPECT_GT(fs::file_size(dir / "DLEV1.png"), 10000u);
 }

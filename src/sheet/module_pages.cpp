@@ -22,6 +22,7 @@ constexpr double AFTER_PARAGRAPH = 4;
 constexpr double AFTER_BLOCK = 10;
 constexpr double RULE_WIDTH = 0.5;
 constexpr double CELL_PAD = 2;
+constexpr double BULLET_INDENT = 11;
 
 constexpr double BOX = 6.5; // a hit point's box
 constexpr double BOX_GAP = 1.8;
@@ -42,7 +43,7 @@ SharedLayout text_layout(cairo_t* cr, const std::string& text, const char* font,
 // A paragraph whose first words (the label) are bold.
 SharedLayout labelled(cairo_t* cr, const std::string& label, const std::string& text,
                       double width) {
-    std::string whole = label.empty() ? text : label + "  " + text;
+    std::string whole = label.empty() || text.empty() ? label + text : label + "  " + text;
     SharedLayout layout = text_layout(cr, whole, style::FONT, BODY, width);
     if (!label.empty()) {
         PangoAttrList* attributes = pango_attr_list_new();
@@ -190,10 +191,10 @@ Piece room_heading(cairo_t* cr, const Room& room, double width, bool continued) 
 }
 
 void add_monsters(cairo_t* cr, const Room& room, double width, std::vector<Piece>& pieces) {
-    std::vector<Column> columns = {{"Monster", width * 0.34},
+    std::vector<Column> columns = {{"Monster", width * 0.36},
                                    {"AR", width * 0.07},
-                                   {"HP", width * 0.08},
-                                   {"Damage", width * 0.51}};
+                                   {"HP", width * 0.07},
+                                   {"Damage", width * 0.50}};
     std::vector<std::string> headings;
     for (const Column& column : columns)
         headings.push_back(column.heading);
@@ -206,19 +207,29 @@ void add_monsters(cairo_t* cr, const Room& room, double width, std::vector<Piece
     pieces.back().height += AFTER_PARAGRAPH;
 }
 
+// A list item: a bullet, and its text indented beside it.
+Piece bullet(cairo_t* cr, const std::string& text, double width, Colour colour, double after) {
+    SharedLayout mark = text_layout(cr, "\u2022", style::FONT, BODY, -1);
+    SharedLayout body = text_layout(cr, text, style::FONT, BODY, width - BULLET_INDENT);
+    return {extent_of(body.get()).height + after, [=](cairo_t* c, double x, double y) {
+                show(c, mark.get(), x + 2, y, colour);
+                show(c, body.get(), x + BULLET_INDENT, y, colour);
+            }};
+}
+
+// The heading "Treasure", then each heap with its container, its trap under it.
 void add_treasure(cairo_t* cr, const Room& room, double width, std::vector<Piece>& pieces) {
-    bool first = true;
+    pieces.push_back(paragraph(labelled(cr, "Treasure", "", width), style::INK, 1));
     for (const Treasure& heap : room.treasure) {
         std::string text = joined(heap.items, "; ");
         std::string container = joined(heap.container, " ");
         if (!container.empty()) text += (text.empty() ? "In " : ", in ") + container;
-        pieces.push_back(paragraph(labelled(cr, first ? "Treasure" : "", text, width), style::INK,
-                                   heap.trap.empty() ? AFTER_PARAGRAPH : 1));
-        first = false;
+        pieces.push_back(bullet(cr, text, width, style::INK, heap.trap.empty() ? 2 : 0));
         if (!heap.trap.empty())
             pieces.push_back(
-                paragraph(labelled(cr, "Trapped:", joined(heap.trap, " "), width), style::SECRET));
+                bullet(cr, "Trapped: " + joined(heap.trap, " "), width, style::SECRET, 2));
     }
+    pieces.back().height += AFTER_PARAGRAPH - 2;
 }
 
 Block room_block(cairo_t* cr, const Room& room, double width) {
@@ -259,9 +270,9 @@ std::vector<Block> module_blocks(cairo_t* cr, const Level& level, double width) 
     Block roaming;
     roaming.pieces.push_back(heading(cr, "Roaming monsters", width));
     std::vector<Column> columns = {{"", width * 0.06},
-                                   {"Monster", width * 0.5},
-                                   {"AR", width * 0.1},
-                                   {"Hit dice", width * 0.2}};
+                                   {"Monster", width * 0.64},
+                                   {"AR", width * 0.15},
+                                   {"Hit dice", width * 0.15}};
     roaming.pieces.push_back(table_row(cr, columns, {"", "Monster", "AR", "Hit dice"}, true));
     for (std::size_t k = 0; k < level.roaming.size(); ++k) {
         const Roamer& roamer = level.roaming[k];

@@ -64,10 +64,10 @@ Ran run(const std::vector<std::string>& argv, const fs::path& dir, const Env& en
         argp.push_back(arg.data());
     argp.push_back(nullptr);
 
-    char out_name[] = "/tmp/sheet-e2e-out-XXXXXX";
-    char err_name[] = "/tmp/sheet-e2e-err-XXXXXX";
-    int out = mkstemp(out_name);
-    int err = mkstemp(err_name);
+    std::string out_name = (fs::temp_directory_path() / "sheet-e2e-out-XXXXXX").string();
+    std::string err_name = (fs::temp_directory_path() / "sheet-e2e-err-XXXXXX").string();
+    int out = mkstemp(out_name.data());
+    int err = mkstemp(err_name.data());
     Ran ran;
     pid_t pid = fork();
     if (pid == 0) {
@@ -86,8 +86,8 @@ Ran run(const std::vector<std::string>& argv, const fs::path& dir, const Env& en
     close(err);
     ran.out = read_all(out_name);
     ran.err = read_all(err_name);
-    unlink(out_name);
-    unlink(err_name);
+    unlink(out_name.c_str());
+    unlink(err_name.c_str());
     return ran;
 }
 

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// What a sheet of the large level in the fixtures costs, step by step and format by format:
+// reading the file, the plan, each format made into memory, and one band of the PNG drawn
+// without encoding it. bench/sheet_run.sh times the real program and measures its memory.
+#include "sheet/picture.hpp"
+#include "sheet/plan.hpp"
+#include "sheet/raster.hpp"
+#include "sheet/reader.hpp"
+#include "sheet/sheet_pdf.hpp"
+#include "sheet/uvtt.hpp"
+
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(VORLANTIC_FIXTURES) + "/sheet/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+const std::string& large_bytes() {
+    static const std::string bytes = fixture("large.mod");
+    return bytes;
+}
+
+const sheet::Level& large_level() {
+    static const sheet::Level level = sheet::read_level(large_bytes(), "large.mod");
+    return level;
+}
+
+const sheet::Plan& large_plan() {
+    static const sheet::Plan plan = sheet::make_plan(large_level(), false);
+    return plan;
+}
+
+constexpr int GRID = 20;
+const sheet::Paper A4{"a4", 595.276, 841.890};
+
+// Bytes made, for the counters.
+struct Counted {
+    std::size_t bytes = 0;
+    sheet::Sink sink() {
+        return [this](const char*, std::size_t n) { bytes += n; };
+    }
+};
+
+void BM_ReadLevel(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet::read_level(large_bytes(), "large.mod"));
+}
+BENCHMARK(BM_ReadLevel)->Unit(benchmark::kMillisecond);
+
+void BM_Plan(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet::make_plan(large_level(), false));
+}
+BENCHMARK(BM_Plan)->Unit(benchmark::kMillisecond);
+
+void BM_Pdf(benchmark::State& state) {
+    Counted out;
+    for (auto _ : state)
+        sheet::write_pdf(large_level(), large_plan(), A4, out.sink());
+    state.counters["bytes"] = static_cast<double>(out.bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond);
+
+void BM_Svg(benchmark::State& state) {
+    Counted out;
+    const sheet::PictureLayout layout = sheet::raster_layout(large_level(), large_plan(), GRID);
+    for (auto _ : state)
+        sheet::write_svg(
+            layout.width, layout.height,
+            [&](cairo_t* cr) { draw_picture(cr, large_level(), large_plan(), layout); },
+            out.sink());
+    state.counters["bytes"] = static_cast<double>(out.bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Svg)->Unit(benchmark::kMillisecond);
+
+// The argument is the grid.
+void BM_Png(benchmark::State& state) {
+    Counted out;
+    const int grid = static_cast<int>(state.range(0));
+    const sheet::PictureLayout layout = sheet::raster_layout(large_level(), large_plan(), grid);
+    for (auto _ : state)
+        sheet::write_png(
+            static_cast<int>(layout.width), static_cast<int>(layout.height),
+            [&](cairo_t* cr) { draw_picture(cr, large_level(), large_plan(), layout); },
+            out.sink());
+    state.counters["bytes"] = static_cast<double>(out.bytes) / static_cast<double>(state.iterations());
+    state.counters["pixels"] = layout.width * layout.height;
+}
+BENCHMARK(BM_Png)->Arg(10)->Arg(GRID)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// The picture drawn band by band as the PNG is, without libpng.
+void BM_PngDrawingOnly(benchmark::State& state) {
+    const sheet::PictureLayout layout = sheet::raster_layout(large_level(), large_plan(), GRID);
+    const int width = static_cast<int>(layout.width);
+    const int height = static_cast<int>(layout.height);
+    const int rows = static_cast<int>(sheet::BAND_BYTES / (static_cast<std::size_t>(width) * 4));
+    cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, rows);
+    for (auto _ : state) {
+        for (int first = 0; first < height; first += rows) {
+            cairo_t* cr = cairo_create(band);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_translate(cr, 0, -first);
+            draw_picture(cr, large_level(), large_plan(), layout);
+            cairo_destroy(cr);
+        }
+        cairo_surface_flush(band);
+    }
+    cairo_surface_destroy(band);
+}
+BENCHMARK(BM_PngDrawingOnly)->Unit(benchmark::kMillisecond);
+
+void BM_Uvtt(benchmark::State& state) {
+    const sheet::Plan& plan = large_plan();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string png;
+        sheet::write_png(
+            static_cast<int>(plan.width) * GRID, static_cast<int>(plan.height) * GRID,
+            [&](cairo_t* cr) {
+                cairo_scale(cr, GRID, GRID);
+                draw_map(cr, plan);
+            },
+            [&](const char* b, std::size_t n) { png.append(b, n); });
+        bytes += sheet::uvtt_json(plan, GRID, png).size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Uvtt)->Unit(benchmark::kMillisecond);
+
+} // namespace

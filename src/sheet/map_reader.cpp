@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "map/tiles.hpp"
+#include "sheet/reader.hpp"
+
+#include <array>
+
+namespace sheet {
+namespace {
+
+constexpr int STRIP_TILES = 9;
+constexpr int NUMBER_ROW = 4;
+constexpr int NUMBER_FIELD = 4; // first of the three positions of the room number
+constexpr int NUMBER_WIDTH = 3;
+constexpr int MAP_SIZES[] = {8, 16, 24};
+
+// The two art positions (row, position) that a room kind's secret door writes "S" into.
+struct SecretMark {
+    int tile;
+    int row1, pos1;
+    int row2, pos2;
+};
+
+constexpr SecretMark SECRET_MARKS[] = {
+    {8, 1, 4, 1, 5},  // top door
+    {11, 1, 4, 1, 5}, // top passage entry
+    {12, 4, 1, 5, 1}, // left door
+    {13, 4, 8, 5, 8}, // right door
+    {14, 8, 4, 8, 5}, // bottom door
+};
+
+char art_at(int tile, int row, int pos) {
+    const map::ArtRow& art =
+        map::initial_store()[static_cast<std::size_t>(map::store_row(tile, row))];
+    return art[static_cast<std::size_t>(pos - 1)];
+}
+
+const SecretMark* secret_mark(int tile) {
+    for (const SecretMark& mark : SECRET_MARKS)
+        if (mark.tile == tile) return &mark;
+    return nullptr;
+}
+
+// The number in a room's field: digits from its first position on, blanks after them.
+int field_number(std::string_view field) {
+    int number = 0;
+    std::size_t at = 0;
+    for (; at < field.size() && field[at] >= '0' && field[at] <= '9'; ++at)
+        number = number * 10 + (field[at] - '0');
+    if (at == 0 || field[0] == '0') return 0;
+    for (; at < field.size(); ++at)
+        if (field[at] != ' ') return 0;
+    return number;
+}
+
+bool matches(int tile, const std::string_view (&rows)[8], Block& block) {
+    const bool room = map::is_room_tile(tile);
+    const SecretMark* mark = secret_mark(tile);
+    int marked = 0;
+    for (int row = 1; row <= map::ART_ROWS; ++row) {
+        for (int pos = 1; pos <= map::ART_WIDTH; ++pos) {
+            char seen = rows[row - 1][static_cast<std::size_t>(pos - 1)];
+            if (room && row == NUMBER_ROW && pos >= NUMBER_FIELD &&
+                pos < NUMBER_FIELD + NUMBER_WIDTH)
+                continue;
+            if (seen == art_at(tile, row, pos)) continue;
+            bool at_mark = mark != nullptr && ((row == mark->row1 && pos == mark->pos1) ||
+                                               (row == mark->row2 && pos == mark->pos2));
+            if (!at_mark || seen != 'S') return false;
+            ++marked;
+        }
+    }
+    // The mark is written into both positions of the door at once.
+    if (marked != 0 && marked != 2) return false;
+    block.tile = tile;
+    block.secret = marked == 2;
+    block.room = 0;
+    if (room) {
+        block.room = field_number(rows[NUMBER_ROW - 1].substr(NUMBER_FIELD - 1, NUMBER_WIDTH));
+        if (block.room == 0) return false;
+    }
+    return true;
+}
+
+void check_map_line(const std::vector<std::string>& lines, std::size_t at,
+                    const std::string& file) {
+    if (lines[at].size() != STRIP_WIDTH)
+        throw ReadError(file, static_cast<int>(at + 1),
+                        "not a line of the map: " + std::to_string(lines[at].size()) +
+                            " characters where the map's lines have 72");
+}
+
+} // namespace
+
+Block identify_block(const std::string_view (&rows)[8]) {
+    Block block;
+    for (int tile = 1; tile <= map::TILE_COUNT; ++tile)
+        if (matches(tile, rows, block)) return block;
+    return Block{};
+}
+
+LevelMap read_map(const std::vector<std::string>& lines, const std::string& file,
+                  std::size_t& next) {
+    if (lines.empty()) throw ReadError(file, 0, "the file is empty, not a module file");
+    if (lines[0].size() != STRIP_WIDTH)
+        throw ReadError(file, 1,
+                        "not a module file: it does not begin with a map (lines of 72 "
+                        "characters, a cut line, lines of 72 characters)");
+    std::size_t cut = 0;
+    for (; cut < lines.size() && lines[cut] != CUT_LINE; ++cut)
+        check_map_line(lines, cut, file);
+    if (cut == lines.size())
+        throw ReadError(file, static_cast<int>(lines.size()),
+                        "the map is cut short: the file ends after " +
+                            std::to_string(lines.size()) + " lines, before the cut line");
+    LevelMap level_map;
+    for (int size : MAP_SIZES)
+        if (cut == static_cast<std::size_t>(size * map::ART_ROWS)) level_map.rows = size;
+    if (level_map.rows == 0)
+        throw ReadError(file, static_cast<int>(cut + 1),
+                        "the cut line follows " + std::to_string(cut) +
+                            " lines of the map; a strip has 64, 128 or 192");
+    const std::size_t strip = cut;
+    const std::size_t right = cut + 1;
+    if (lines.size() < right + strip)
+        throw ReadError(file, static_cast<int>(lines.size()),
+                        "the map is cut short: the right strip ends after " +
+                            std::to_string(lines.size() - right) + " of its " +
+                            std::to_string(strip) + " lines");
+    for (std::size_t at = right; at < right + strip; ++at)
+        check_map_line(lines, at, file);
+
+    level_map.cells.resize(static_cast<std::size_t>(level_map.rows * MAP_COLS));
+    for (int r = 1; r <= level_map.rows; ++r) {
+        for (int c = 1; c <= MAP_COLS; ++c) {
+            std::size_t first =
+                (c <= STRIP_TILES ? 0 : right) + static_cast<std::size_t>(map::ART_ROWS * (r - 1));
+            std::size_t column = static_cast<std::size_t>(map::ART_WIDTH * ((c - 1) % STRIP_TILES));
+            std::string_view rows[map::ART_ROWS];
+            for (std::size_t a = 0; a < map::ART_ROWS; ++a)
+                rows[a] = std::string_view(lines[first + a]).substr(column, map::ART_WIDTH);
+            Block block = identify_block(rows);
+            if (block.tile == 0)
+                throw ReadError(file, static_cast<int>(first + 1),
+                                "unknown tile block at column " + std::to_string(column + 1) +
+                                    " (map row " + std::to_string(r) + ", column " +
+                                    std::to_string(c) + ")");
+            level_map.at(r, c) = Cell{block.tile, block.room, block.secret};
+        }
+    }
+    next = right + strip;
+    return level_map;
+}
+
+} // namespace sheet

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+#include "sheet/options.hpp"
+
+#include "sheet/text.hpp"
+
+#include <algorithm>
+#include <getopt.h>
+
+namespace sheet {
+namespace {
+
+enum LongOnly { PLAYERS = 256, PAPER, GRID, HELP, VERSION };
+
+const option LONG_OPTIONS[] = {
+    {"format", required_argument, nullptr, 'f'}, {"output", required_argument, nullptr, 'o'},
+    {"players", no_argument, nullptr, PLAYERS},  {"paper", required_argument, nullptr, PAPER},
+    {"grid", required_argument, nullptr, GRID},  {"print", no_argument, nullptr, 'p'},
+    {"quiet", no_argument, nullptr, 'q'},        {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},  {nullptr, 0, nullptr, 0},
+};
+
+bool format_named(const std::string& name, Format& format) {
+    const std::pair<const char*, Format> names[] = {
+        {"pdf", Format::pdf}, {"svg", Format::svg}, {"png", Format::png}, {"uvtt", Format::uvtt}};
+    for (auto [known, value] : names) {
+        if (name == known) {
+            format = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+Parsed failed(std::string why) {
+    Parsed parsed;
+    parsed.action = Action::error;
+    parsed.error = std::move(why);
+    return parsed;
+}
+
+} // namespace
+
+const char* extension_of(Format format) {
+    switch (format) {
+    case Format::pdf:
+        return ".pdf";
+    case Format::svg:
+        return ".svg";
+    case Format::png:
+        return ".png";
+    case Format::uvtt:
+        return ".dd2vtt";
+    }
+    return "";
+}
+
+std::string usage() {
+    return "Usage: vorlantic-sheet [OPTION]... FILE...\n"
+           "Makes a map picture, a printable sheet and a virtual-tabletop map of each dungeon\n"
+           "level that vorlantic wrote (DLEV<n>.MOD, or DLEV<n>.PRN saved for the printer).\n"
+           "\n"
+           "  -f, --format=FORMAT  pdf (the default), svg, png or uvtt; give it again for more\n"
+           "  -o, --output=DIR     write the files into DIR instead of beside each FILE\n"
+           "      --players        the players' copy: the map alone, secret doors as walls\n"
+           "      --paper=SIZE     a4 or letter (default: the system's paper size)\n"
+           "      --grid=PIXELS    pixels a map square in png and uvtt, 4 to 40 (default 20)\n"
+           "  -p, --print          send the PDF to the default printer (CUPS)\n"
+           "  -q, --quiet          say nothing but errors\n"
+           "      --help           show this help and exit\n"
+           "      --version        show the version and exit\n"
+           "\n"
+           "DLEV3.MOD gives DLEV3.pdf, DLEV3.svg, DLEV3.png and DLEV3.dd2vtt; the players'\n"
+           "copy DLEV3-players.pdf and so on. With --print and no --format, no file is made.\n"
+           "Exit status: 0 when all went well, 1 when a FILE is not a dungeon level or a\n"
+           "file could not be written or printed, 2 for a wrong command line.\n";
+}
+
+std::string version_text() {
+    return "vorlantic-sheet " VORLANTIC_VERSION "\n";
+}
+
+Parsed parse_options(int argc, char** argv) {
+    Parsed parsed;
+    Options& options = parsed.options;
+    opterr = 0;
+    // 0, not 1: glibc then starts its scan afresh, whatever a parse before left.
+    optind = 0;
+    for (;;) {
+        int code = getopt_long(argc, argv, ":f:o:pq", LONG_OPTIONS, nullptr);
+        if (code == -1) break;
+        std::string value = optarg != nullptr ? optarg : "";
+        switch (code) {
+        case 'f': {
+            Format format{};
+            if (!format_named(value, format))
+                return failed("unknown format '" + value + "' (pdf, svg, png or uvtt)");
+            if (std::find(options.formats.begin(), options.formats.end(), format) ==
+                options.formats.end())
+                options.formats.push_back(format);
+            break;
+        }
+        case 'o':
+            if (value.empty()) return failed("--output needs a folder");
+            options.output_dir = value;
+            break;
+        case PLAYERS:
+            options.players = true;
+            break;
+        case PAPER:
+            if (value == "a4" || value == "A4")
+                options.paper = PaperChoice::a4;
+            else if (value == "letter" || value == "Letter")
+                options.paper = PaperChoice::letter;
+            else
+                return failed("unknown paper '" + value + "' (a4 or letter)");
+            break;
+        case GRID:
+            if (!parse_number(value, options.grid) || options.grid < MIN_GRID ||
+                options.grid > MAX_GRID)
+                return failed("--grid takes a number of pixels from " + std::to_string(MIN_GRID) +
+                              " to " + std::to_string(MAX_GRID));
+            break;
+        case 'p':
+            options.print = true;
+            break;
+        case 'q':
+            options.quiet = true;
+            break;
+        case HELP:
+            parsed.action = Action::help;
+            return parsed;
+        case VERSION:
+            parsed.action = Action::version;
+            return parsed;
+        case ':':
+            return failed(std::string("option '") + argv[optind - 1] + "' needs a value");
+        default:
+            if (optopt > 0 && optopt < 256)
+                return failed(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+            return failed(std::string("unknown option '") + argv[optind - 1] + "'");
+        }
+    }
+    for (int k = optind; k < argc; ++k)
+        options.files.emplace_back(argv[k]);
+    if (options.files.empty()) return failed("no module file given");
+    if (options.formats.empty() && !options.print) options.formats.push_back(Format::pdf);
+    return parsed;
+}
+
+} // namespace sheet

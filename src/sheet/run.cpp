@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include "sheet/run.hpp"
+
+#include "sheet/paper.hpp"
+#include "sheet/picture.hpp"
+#include "sheet/print.hpp"
+#include "sheet/raster.hpp"
+#include "sheet/reader.hpp"
+#include "sheet/sheet_pdf.hpp"
+#include "sheet/uvtt.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <future>
+#include <vector>
+
+namespace sheet {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The picture of the bare map for the tabletop: one grid square a map square, nothing else.
+std::string tabletop_png(const Plan& plan, int grid) {
+    std::string png;
+    write_png(
+        static_cast<int>(plan.width) * grid, static_cast<int>(plan.height) * grid,
+        [&](cairo_t* cr) {
+            cairo_scale(cr, grid, grid);
+            draw_map(cr, plan);
+        },
+        [&](const char* bytes, std::size_t length) { png.append(bytes, length); });
+    return png;
+}
+
+// Writes one format; returns what to say of it. The PDF's bytes are also kept in pdf, when
+// given, for the printer.
+std::string make_format(const Options& options, const std::string& input, const Level& level,
+                        const Plan& plan, const Paper& paper, Format format, std::string* pdf) {
+    OutputFile file(output_path(options, input, format));
+    std::string said = file.path();
+    switch (format) {
+    case Format::pdf: {
+        Sink sink = file.sink();
+        int pages = write_pdf(level, plan, paper, [&](const char* bytes, std::size_t length) {
+            sink(bytes, length);
+            if (pdf != nullptr) pdf->append(bytes, length);
+        });
+        said += " (" + std::to_string(pages) + (pages == 1 ? " page)" : " pages)");
+        break;
+    }
+    case Format::svg: {
+        PictureLayout layout = raster_layout(level, plan, options.grid);
+        write_svg(
+            layout.width, layout.height,
+            [&](cairo_t* cr) { draw_picture(cr, level, plan, layout); }, file.sink());
+        break;
+    }
+    case Format::png: {
+        PictureLayout layout = raster_layout(level, plan, options.grid);
+        write_png(
+            static_cast<int>(layout.width), static_cast<int>(layout.height),
+            [&](cairo_t* cr) { draw_picture(cr, level, plan, layout); }, file.sink());
+        break;
+    }
+    case Format::uvtt:
+        file.write(uvtt_json(plan, options.grid, tabletop_png(plan, options.grid)));
+        break;
+    }
+    file.commit();
+    return said;
+}
+
+std::string printer_title(const Level& level) {
+    return "Vorlantic Quennick dungeon level " + std::to_string(level.dungeon_level) + " (" +
+           fs::path(level.file).filename().string() + ")";
+}
+
+// All formats of one file at once, each on a thread of its own: they share only the level and
+// its plan, which nothing changes. Returns what to say; the first failure is thrown once all
+// have ended.
+std::string make_file(const Options& options, const std::string& input, const Paper& paper) {
+    const Level level = read_level_file(input);
+    const Plan plan = make_plan(level, options.players);
+    const bool pdf_made = std::find(options.formats.begin(), options.formats.end(), Format::pdf) !=
+                          options.formats.end();
+    std::string pdf;
+    std::vector<std::future<std::string>> jobs;
+    for (Format format : options.formats)
+        jobs.push_back(std::async(std::launch::async, [&, format] {
+            return make_format(options, input, level, plan, paper, format,
+                               options.print ? &pdf : nullptr);
+        }));
+    if (options.print && !pdf_made)
+        jobs.push_back(std::async(std::launch::async, [&] {
+            write_pdf(level, plan, paper,
+                      [&](const char* bytes, std::size_t length) { pdf.append(bytes, length); });
+            return std::string();
+        }));
+    std::string said;
+    std::exception_ptr failure;
+    for (std::future<std::string>& job : jobs) {
+        try {
+            std::string one = job.get();
+            if (!one.empty()) said += (said.empty() ? "" : ", ") + one;
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (options.print)
+        said += (said.empty() ? "" : "; ") + std::string("sent to the printer: ") +
+                print_pdf(pdf, printer_title(level));
+    return said;
+}
+
+} // namespace
+
+std::string output_path(const Options& options, const std::string& input, Format format) {
+    fs::path from(input);
+    fs::path folder =
+        options.output_dir.empty() ? from.parent_path() : fs::path(options.output_dir);
+    std::string name = from.stem().string();
+    if (options.players) name += "-players";
+    return (folder / (name + extension_of(format))).string();
+}
+
+int make_sheets(const Options& options, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    const bool wants_pdf =
+        options.print || std::find(options.formats.begin(), options.formats.end(), Format::pdf) !=
+                             options.formats.end();
+    const Paper paper = wants_pdf ? paper_for(options.paper) : Paper{};
+    for (const std::string& input : options.files) {
+        try {
+            std::string said = make_file(options, input, paper);
+            if (!options.quiet) out << input << ": " << said << "\n";
+        } catch (const std::exception& error) {
+            err << "vorlantic-sheet: " << error.what() << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace sheet

@@ -19,6 +19,7 @@
 #include "program/reply.hpp"
 #include "program/state.hpp"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -31,6 +32,8 @@ namespace {
 using namespace platform;
 
 constexpr std::size_t LEVELS_REPLY_CHARS = 79;
+// A line of the closing notice that the terminal shows without wrapping.
+constexpr std::size_t NOTICE_COLS = 79;
 
 // What the closing notice reports.
 struct Progress {
@@ -127,6 +130,22 @@ std::vector<std::string> written_files(const Progress& progress) {
     return files;
 }
 
+// The command that makes map pictures and sheets of the files: the files by name, or by a
+// pattern where the names would not fit on a line of the screen.
+std::string sheets_command(const std::vector<std::string>& files) {
+    const std::string lead = "Make sheets of them: vorlantic-sheet";
+    std::string command = lead;
+    for (const std::string& name : files)
+        command += " " + name;
+    if (command.size() <= NOTICE_COLS) return command;
+    command = lead;
+    for (const char* kind : {".MOD", ".PRN"})
+        if (std::any_of(files.begin(), files.end(),
+                        [&](const std::string& name) { return name.ends_with(kind); }))
+            command += std::string(" DLEV*") + kind;
+    return command;
+}
+
 std::string closing_notice(const Progress& progress, const Options& options) {
     std::vector<std::string> files = written_files(progress);
     std::string notice = "Vorlantic Quennick is done: ";
@@ -139,6 +158,7 @@ std::string closing_notice(const Progress& progress, const Options& options) {
     for (const std::string& line : progress.printer_lines)
         notice += line + "\n";
     if (!files.empty()) notice += "Files written: " + list_files(files) + "\n";
+    if (!files.empty()) notice += sheets_command(files) + "\n";
     if (progress.levels_built > 0) {
         std::string seed = std::to_string(run_seed);
         std::string theme = options.theme.empty() ? "" : " --theme " + options.theme;

@@ -77,8 +77,11 @@ TEST_F(Driver, DiskRunWritesOneFilePerLevelEmptyingAnOldOne) {
     EXPECT_EQ(program::flname, "DLEV3.MOD");
     EXPECT_EQ(program::sdunlevel, 4);
     EXPECT_TRUE(paper.jobs().empty());
-    EXPECT_NE(result.message.find("Files written: DLEV1.MOD, DLEV2.MOD, DLEV3.MOD"),
-              std::string::npos);
+    EXPECT_NE(result.message.find("Files written: DLEV1.MOD, DLEV2.MOD, DLEV3.MOD\n"
+                                  "Make sheets of them: vorlantic-sheet DLEV1.MOD DLEV2.MOD "
+                                  "DLEV3.MOD\n"),
+              std::string::npos)
+        << result.message;
 }
 
 TEST_F(Driver, LevelsPromptIsWrittenInTheMenusLastColour) {
@@ -125,7 +128,10 @@ TEST_F(Driver, DiskOutputGoesPastNinetyNineLevels) {
     screen.push_keys("56"
                      "101\r" +
                      character_levels(101));
-    flow::run_program();
+    flow::RunResult result = flow::run_program();
+    // Too many names for a line: the command names them by a pattern.
+    EXPECT_NE(result.message.find("\nMake sheets of them: vorlantic-sheet DLEV*.MOD\n"),
+              std::string::npos);
     EXPECT_TRUE(std::filesystem::exists("DLEV99.MOD"));
     EXPECT_TRUE(std::filesystem::exists("DLEV100.MOD"));
     EXPECT_TRUE(std::filesystem::exists("DLEV101.MOD"));

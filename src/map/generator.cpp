@@ -35,7 +35,15 @@ constexpr TileSet FIRSTCOL_BAR = set_of(DATAfirstcol);
 constexpr TileSet LASTROW_BAR = set_of(DATAlastrow);
 constexpr TileSet LASTCOL_BAR = set_of(DATAlastcol);
 
+// The room count the status line shows; -1 after the screen is cleared.
+int shown_room = -1;
+
+// The status line is written for every draw, but the same line again changes nothing on the
+// screen, so it is formatted only when its number changes: formatting it for every draw took
+// a third of a run's time.
 void show_room_count() {
+    if (program::room == shown_room) return;
+    shown_room = program::room;
     platform::gotoxy(program::STATUS_COL, program::STATUS_ROW);
     platform::textcolor(platform::YELLOW);
     platform::cprintf("Working On Room %d", static_cast<int>(program::room));
@@ -131,6 +139,7 @@ void create_map() {
         for (x = 0; x < MAP_COLS; ++x)
             MAP[y][x] = FILL_TILE;
     platform::clrscr();
+    shown_room = -1;
     checking();
 }
 

@@ -10,9 +10,11 @@
 #include "printer/double_path.hpp"
 #include "program/reply.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@ constexpr char END_MARKER = '@';
 constexpr char SEPARATOR = '*';
 constexpr char END_OF_FILE = 26;
 constexpr long long MONSTER_LINES = 4;
+constexpr long long ALL = std::numeric_limits<long long>::max();
 // Lines are read whole, of any length a real table could have; a line past this is no table's.
 constexpr std::size_t MOST_LINE = std::size_t{4} << 20;
 
@@ -80,9 +83,7 @@ bool is_separator(const std::string& line) {
 long long count_separators(const std::string& name) {
     TableFile table(name);
     long long separators = 0;
-    std::string line;
-    while (table.read_entry(line))
-        if (is_separator(line)) ++separators;
+    table.pass_entries(ALL, SEPARATOR, ALL, separators);
     return separators;
 }
 
@@ -103,13 +104,22 @@ TableFile::~TableFile() {
     ::close(file_);
 }
 
+// Every pick reads its table from the start, so the bytes that matter are looked for with
+// memchr: the end-of-file code and the carriage returns once for each buffer read, the line
+// feeds once for each line.
 bool TableFile::fill() {
     at_ = 0;
     size_ = 0;
+    if (last_buffer_) return false;
     ssize_t got = platform::read_file(file_, buffer_, sizeof buffer_);
     if (got > 0) {
         size_ = static_cast<std::size_t>(got);
-        return true;
+        if (const void* eof = std::memchr(buffer_, END_OF_FILE, size_)) {
+            size_ = static_cast<std::size_t>(static_cast<const char*>(eof) - buffer_);
+            last_buffer_ = true;
+        }
+        has_cr_ = std::memchr(buffer_, '\r', size_) != nullptr;
+        return size_ > 0;
     }
     if (got == 0) return false;
     // Only a file that is no regular file has nothing to give yet.
@@ -125,20 +135,16 @@ bool TableFile::read_line(std::string& line) {
             ended_ = true;
             return !line.empty();
         }
-        // Every pick reads its table from the start, so the scan looks for the few bytes that
-        // matter with memchr rather than one byte at a time.
         const char* begin = buffer_ + at_;
         const char* end = buffer_ + size_;
         auto* feed = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
         const char* stop = feed != nullptr ? feed : end;
-        auto* eof = static_cast<const char*>(std::memchr(begin, END_OF_FILE, stop - begin));
-        append_without_cr(line, begin, eof != nullptr ? eof : stop);
+        if (has_cr_)
+            append_without_cr(line, begin, stop);
+        else
+            line.append(begin, stop);
         if (line.size() > MOST_LINE)
             platform::end_program("Table line too long in " + name_ + "\n");
-        if (eof != nullptr) {
-            ended_ = true;
-            return !line.empty();
-        }
         if (feed != nullptr) {
             line.push_back('\n');
             at_ = static_cast<std::size_t>(feed + 1 - buffer_);
@@ -146,6 +152,84 @@ bool TableFile::read_line(std::string& line) {
         }
         at_ = size_;
     }
+}
+
+bool TableFile::skip_line(char& first) {
+    if (ended_) return false;
+    bool any = false; // the line as read has a character: a byte other than a CR, or its feed
+    std::size_t length = 0;
+    for (;;) {
+        if (at_ == size_ && !fill()) {
+            ended_ = true;
+            return any;
+        }
+        const char* begin = buffer_ + at_;
+        const char* end = buffer_ + size_;
+        auto* feed = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+        const char* stop = feed != nullptr ? feed : end;
+        std::size_t crs = has_cr_ ? static_cast<std::size_t>(std::count(begin, stop, '\r')) : 0;
+        if (!any && static_cast<std::size_t>(stop - begin) > crs) {
+            const char* at = begin;
+            while (*at == '\r')
+                ++at;
+            first = *at;
+            any = true;
+        }
+        length += static_cast<std::size_t>(stop - begin) - crs;
+        if (length > MOST_LINE) platform::end_program("Table line too long in " + name_ + "\n");
+        if (feed != nullptr) {
+            if (!any) first = '\n';
+            at_ = static_cast<std::size_t>(feed + 1 - buffer_);
+            return true;
+        }
+        at_ = size_;
+    }
+}
+
+bool TableFile::skip_entry(char& first) {
+    if (!skip_line(first)) return false;
+    if (first != END_MARKER) return true;
+    ended_ = true;
+    return false;
+}
+
+long long TableFile::pass_entries(long long most, char mark, long long most_marked,
+                                  long long& marked) {
+    long long passed = 0;
+    marked = 0;
+    while (passed < most && (mark == 0 || marked < most_marked) && !ended_) {
+        if (at_ == size_ && !fill()) {
+            ended_ = true;
+            break;
+        }
+        // Lines held whole in a buffer without carriage returns are passed over with one look
+        // for their line feed; the rest (a carriage return, a line across two buffers) go
+        // through skip_line.
+        const char* at = buffer_ + at_;
+        const char* end = buffer_ + size_;
+        if (!has_cr_) {
+            while (passed < most && (mark == 0 || marked < most_marked)) {
+                if (*at == END_MARKER) {
+                    ended_ = true;
+                    break;
+                }
+                auto* feed = static_cast<const char*>(std::memchr(at, '\n', end - at));
+                if (feed == nullptr) break;
+                if (*at == mark) ++marked;
+                ++passed;
+                at = feed + 1;
+                if (at == end) break;
+            }
+            at_ = static_cast<std::size_t>(at - buffer_);
+            if (ended_ || at_ == size_ || passed == most || (mark != 0 && marked == most_marked))
+                continue;
+        }
+        char first = 0;
+        if (!skip_entry(first)) break;
+        if (first == mark) ++marked;
+        ++passed;
+    }
+    return passed;
 }
 
 bool TableFile::read_entry(std::string& line) {
@@ -165,11 +249,8 @@ void check_table(const std::string& name) {
 
 long long count_lines(const std::string& name) {
     TableFile table(name);
-    long long count = 0;
-    std::string line;
-    while (table.read_entry(line))
-        ++count;
-    return count;
+    long long unmarked = 0;
+    return table.pass_entries(ALL, 0, 0, unmarked);
 }
 
 void no_entries(const std::string& name) {
@@ -207,12 +288,21 @@ void check_tables() {
 
 std::string pick_line(const std::string& name, long long count) {
     if (count < 1) no_entries(name);
-    TableFile table(name);
     long long wanted = platform::roll(count);
+    {
+        // Only the line picked is kept; the ones before it are passed over.
+        TableFile table(name);
+        long long unmarked = 0;
+        std::string picked;
+        if (table.pass_entries(wanted - 1, 0, 0, unmarked) == wanted - 1 &&
+            table.read_entry(picked))
+            return picked;
+    }
+    // The table has shrunk since it was counted: the last entry line read is the pick.
+    TableFile table(name);
     std::string line;
     std::string picked;
     bool found = false;
-    // The table may have shrunk since it was counted; the last entry line read is the pick.
     for (long long at = 1; at <= wanted && table.read_entry(line); ++at) {
         picked.swap(line);
         found = true;
@@ -226,11 +316,10 @@ void pick_block(const std::string& name) {
     if (entries < 1) no_entries(name);
     long long wanted = platform::roll(entries);
     TableFile table(name);
+    long long seen = 0;
+    table.pass_entries(ALL, SEPARATOR, wanted, seen);
+    if (seen < wanted) return;
     std::string line;
-    for (long long seen = 0; seen < wanted;) {
-        if (!table.read_entry(line)) return;
-        if (is_separator(line)) ++seen;
-    }
     std::unique_ptr<platform::TextAppender> module_file;
     if (program::dsk == 1) module_file = std::make_unique<platform::TextAppender>(program::flname);
     while (table.read_entry(line) && !is_separator(line))
@@ -242,18 +331,30 @@ MonsterEntry pick_monster(const std::string& name) {
     long long entries = count_lines(name) / MONSTER_LINES;
     if (entries < 1) no_entries(name);
     long long wanted = platform::roll(entries);
+    std::string lines[MONSTER_LINES];
+    auto read_group = [&](TableFile& table) {
+        return table.read_entry(lines[0]) && table.read_entry(lines[1]) &&
+               table.read_entry(lines[2]) && table.read_entry(lines[3]);
+    };
+    auto entry_of_lines = [&] {
+        return MonsterEntry{lines[0], numeric_line(lines[1]), numeric_line(lines[2]),
+                            numeric_line(lines[3])};
+    };
+    {
+        // Only the entry picked is kept; the lines of those before it are passed over.
+        TableFile table(name);
+        const long long before = (wanted - 1) * MONSTER_LINES;
+        long long unmarked = 0;
+        if (table.pass_entries(before, 0, 0, unmarked) == before && read_group(table))
+            return entry_of_lines();
+    }
+    // The table has shrunk since it was counted: the last whole entry read is the pick.
     TableFile table(name);
     MonsterEntry picked;
     bool found = false;
-    std::string lines[MONSTER_LINES];
     for (long long at = 1; at <= wanted; ++at) {
-        if (!table.read_entry(lines[0]) || !table.read_entry(lines[1]) ||
-            !table.read_entry(lines[2]) || !table.read_entry(lines[3]))
-            break;
-        picked.name = lines[0];
-        picked.ar = numeric_line(lines[1]);
-        picked.hd = numeric_line(lines[2]);
-        picked.num = numeric_line(lines[3]);
+        if (!read_group(table)) break;
+        picked = entry_of_lines();
         found = true;
     }
     if (!found) no_entries(name);

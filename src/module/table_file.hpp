@@ -27,13 +27,22 @@ class TableFile {
     bool read_line(std::string& line);
     // The next entry line; false once the end marker or the end of the file is reached.
     bool read_entry(std::string& line);
+    // Passes over entry lines without keeping them, the way a count or a pick reads up to its
+    // line: at most `most` lines, and no further than the line that makes `most_marked` lines
+    // starting with `mark` (0 counts none). Returns the lines passed; `marked` counts those of
+    // them that start with `mark`.
+    long long pass_entries(long long most, char mark, long long most_marked, long long& marked);
 
   private:
     bool fill();
+    bool skip_line(char& first);
+    bool skip_entry(char& first);
 
     std::string name_;
     int file_ = -1;
     bool ended_ = false;
+    bool last_buffer_ = false; // the buffer holds the end-of-file code: nothing follows it
+    bool has_cr_ = false;      // the buffer holds a carriage return to drop
     char buffer_[16384];
     std::size_t at_ = 0;
     std::size_t size_ = 0;

@@ -188,6 +188,11 @@ class CursesConsole : public Console {
         // COLORS and COLOR_PAIRS are only known once start_color has run.
         if (has_colors() && start_color() == OK) colours_ = COLORS;
         sixteen_ = colours_ >= 16;
+        // curses puts the terminal back in its normal colours after every refresh. The status
+        // lines that change while a map is built are yellow on black: made the normal colours,
+        // a changed count costs its digits alone instead of two colour changes each time.
+        if (sixteen_ && assume_default_colors(COLOR_YELLOW + 8, COLOR_BLACK) == OK)
+            yellow_is_normal_ = true;
         for (auto& row : shadow_)
             row.fill(Shadow{});
     }
@@ -196,6 +201,7 @@ class CursesConsole : public Console {
     // 8-colour terminal has only 63 pairs besides the fixed pair 0, fewer than the 64 there are.
     short pair() {
         if (colours_ == 0) return 0;
+        if (yellow_is_normal_ && fg_ == YELLOW && bg_ == BLACK) return 0;
         int fg = sixteen_ ? fg_ : (fg_ & 7);
         short& number = pairs_[static_cast<std::size_t>(bg_ * 16 + fg)];
         if (number == 0 && next_pair_ < COLOR_PAIRS && next_pair_ <= MAX_PAIRS) {
@@ -297,6 +303,7 @@ class CursesConsole : public Console {
     bool utf8_;
     int colours_ = 0;
     bool sixteen_ = false;
+    bool yellow_is_normal_ = false; // pair 0, the terminal's normal colours, is yellow on black
     // Pair number of each background * 16 + foreground; 0 until made.
     std::array<short, 16 * 8> pairs_{};
     int next_pair_ = 1;

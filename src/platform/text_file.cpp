@@ -69,9 +69,14 @@ TextAppender::~TextAppender() {
 void TextAppender::write(std::string_view text) {
     check_stop();
     // The one place where the DOS line end is made.
-    for (char ch : text) {
-        if (ch == '\n') pending_.push_back('\r');
-        pending_.push_back(ch);
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t feed = text.find('\n', at);
+        if (feed == std::string_view::npos) {
+            pending_.append(text.substr(at));
+            break;
+        }
+        pending_.append(text.substr(at, feed - at)).append("\r\n");
+        at = feed + 1;
     }
     if (pending_.size() >= FLUSH_AT) send();
 }

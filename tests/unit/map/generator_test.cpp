@@ -117,30 +117,28 @@ TEST_F(Generator, MapsOfEverySizeFitCellByCellOverManySeeds) {
     EXPECT_LT(mends, maps / 15);
 }
 
-TEST_F(Generator, StatusLineCountsTheRoomsForEveryDraw) {
-    program::size = 8;
-    platform::seed_random(7);
-    map::create_map();
-    ASSERT_FALSE(status.writes.empty());
-    EXPECT_EQ(status.writes.front(), "<clear>");
-    int last = 1;
-    std::size_t draws = 0;
-    for (std::size_t at = 1; at < status.writes.size(); ++at) {
-        const std::string& text = status.writes[at];
-        ASSERT_EQ(text.rfind("Working On Room ", 0), 0u) << text;
-        int number = std::stoi(text.substr(16));
-        EXPECT_EQ(text, "Working On Room " + std::to_string(number));
-        if (draws == 0) {
-            EXPECT_EQ(number, 1);
-        }
-        EXPECT_TRUE(number == last || number == last + 1) << last << " then " << number;
-        last = number;
-        ++draws;
+// The status line shows 1 from the first draw on and counts up by one as each room is placed;
+// a draw that leaves the count as it is changes nothing on the screen, so only the changes are
+// written.
+TEST_F(Generator, StatusLineCountsTheRoomsAsTheyArePlaced) {
+    for (int size : {8, 24}) {
+        SCOPED_TRACE(size);
+        program::size = static_cast<program::dos_int>(size);
+        program::room = 1;
+        status.writes.clear();
+        platform::seed_random(7);
+        map::create_map();
+        ASSERT_GE(status.writes.size(), 2u);
+        EXPECT_EQ(status.writes.front(), "<clear>");
+        for (std::size_t at = 1; at < status.writes.size(); ++at)
+            EXPECT_EQ(status.writes[at], "Working On Room " + std::to_string(at));
+        // The last room placed may be the map's last cell, with no draw after it.
+        const int shown = static_cast<int>(status.writes.size()) - 1;
+        EXPECT_TRUE(shown == program::room || shown == program::room - 1) << shown;
+        EXPECT_EQ(status.text(30, 15, 16), "Working On Room ");
+        EXPECT_EQ(status.cell(30, 15).fg, platform::YELLOW);
     }
-    EXPECT_GE(draws, 7u * 18u);
-    EXPECT_TRUE(last == program::room || last == program::room - 1);
-    EXPECT_EQ(status.cell(30, 15).fg, platform::YELLOW);
-    EXPECT_EQ(status.clears(), 1);
+    EXPECT_EQ(status.clears(), 2);
 }
 
 TEST_F(Generator, BarsAreTheOpenEdgesWithTheirExceptions) {
@@ -231,7 +229,7 @@ TEST_F(Generator, DeadEndCellTakesOneRollAmongTilesThatAgreeAsDrawn) {
             EXPECT_EQ(has(map_support::OPEN_LEFT, tile), has(map_support::OPEN_RIGHT, left));
             EXPECT_FALSE(map_support::barred_at(tile, 8, 18, 8));
             EXPECT_EQ(map::i, tile);
-            EXPECT_EQ(status.writes, std::vector<std::string>{"Working On Room 1"});
+            EXPECT_EQ(status.text(30, 15, 17), "Working On Room 1");
             // One roll chooses; a room tile is then accepted as any other, with its secret roll.
             bool room = has(map_support::ROOM_TILES, tile);
             EXPECT_EQ(program::room, room ? 2 : 1);

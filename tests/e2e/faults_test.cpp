@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Faults met by the real program in its terminal: module files it cannot write, table files that
-// are missing, empty, folders, garbage or huge, stops at the waits and in the middle of a module,
-// and a window made smaller than 80x25 while levels are built. Each run ends with a message that
-// says what happened, the terminal given back, status 1, and what was written before left whole.
-// Stops at the menu, at the levels prompt and at a later level's question are in
-// foundation_test.cpp.
+// are missing, empty, folders, garbage or huge, stops (a signal, a key, a closed window) at every
+// wait of the dialogue and in the middle of a module, and a window made smaller than 80x25 while
+// levels are built. Each run ends with a message that says what happened, the terminal given
+// back, status 1, and what was written before left whole.
 #include "dialogue.hpp"
 #include "harness.hpp"
 
@@ -422,7 +421,8 @@ TEST_F(Faults, TableThatCannotServeEndsTheRunWithItsName) {
                      << found_elsewhere.front() << (found_elsewhere.size() > 1 ? " and more" : "");
 }
 
-// A stop from outside, at a wait the other tests leave out or while a module is written.
+// A stop from outside, wherever the run stands: at each of its waits, or while a module is
+// written.
 enum class How { sent, typed, window_closed };
 struct Stop {
     const char* name;
@@ -444,12 +444,16 @@ void PrintTo(const Stop& stop, std::ostream* out) {
     *out << stop.name;
 }
 
-enum class Place { title, paper_prompt, writing_module };
+enum class Place { title, menu, levels_prompt, second_level, paper_prompt, writing_module };
 const std::pair<Place, const char*> PLACES[] = {
     {Place::title, "AtTitle"},
+    {Place::menu, "AtMenu"},
+    {Place::levels_prompt, "AtLevelsPrompt"},
+    {Place::second_level, "AtSecondLevel"},
     {Place::paper_prompt, "AtPaperPrompt"},
     {Place::writing_module, "WhileWritingModule"},
 };
+constexpr int PLACE_COUNT = static_cast<int>(std::size(PLACES));
 
 const std::string KOBOLD = "Kobold";
 
@@ -495,8 +499,23 @@ TEST_P(Stopped, RestoresTheTerminalSaysSoAndKeepsWhatWasWritten) {
         dir.write("level1.tbl", monster_table(16u << 20, KOBOLD));
     }
     Terminal& t = start(options);
+    std::string first_level;
+    std::string second_level;
     if (place == Place::title) {
         ASSERT_TRUE(t.wait_for_text(TITLE_PROMPT)) << t.dump();
+    } else if (place == Place::menu) {
+        ASSERT_TRUE(e2e::wait_menu(t)) << t.dump();
+    } else if (place == Place::levels_prompt) {
+        ASSERT_TRUE(e2e::wait_menu(t)) << t.dump();
+        t.send("56");
+        ASSERT_TRUE(t.wait_for_text(LEVELS_PROMPT)) << t.dump();
+    } else if (place == Place::second_level) {
+        ASSERT_TRUE(ask_levels(t, "56", 3));
+        ASSERT_TRUE(wait_question(t, 1)) << t.dump();
+        t.send("1" + ENTER);
+        ASSERT_TRUE(wait_question(t, 2)) << t.dump();
+        first_level = dir.read("DLEV1.MOD");
+        second_level = dir.read("DLEV2.MOD");
     } else if (place == Place::paper_prompt) {
         ASSERT_TRUE(ask_levels(t, "6", 2));
         ASSERT_TRUE(wait_question(t, 1)) << t.dump();
@@ -535,8 +554,15 @@ TEST_P(Stopped, RestoresTheTerminalSaysSoAndKeepsWhatWasWritten) {
     std::vector<std::string> written;
     for (const std::string& name : dir.names())
         if (name != "level1.tbl") written.push_back(name);
-    if (place == Place::title) {
+    if (place == Place::title || place == Place::menu || place == Place::levels_prompt) {
         EXPECT_TRUE(written.empty());
+    } else if (place == Place::second_level) {
+        // Level 1 whole, level 2 its map alone, no level 3: as they stood when the stop came.
+        EXPECT_EQ(written, (std::vector<std::string>{"DLEV1.MOD", "DLEV2.MOD"}));
+        EXPECT_TRUE(module_complete(first_level, 1));
+        EXPECT_EQ(dir.read("DLEV1.MOD"), first_level);
+        EXPECT_EQ(dir.read("DLEV2.MOD"), second_level);
+        EXPECT_EQ(dos_lines(second_level).size(), MAP_LINES);
     } else if (place == Place::paper_prompt) {
         // The printer job of the level under way still goes out; with no print server it lands
         // in DLEV1.PRN, holding the map the level printed.
@@ -554,7 +580,8 @@ TEST_P(Stopped, RestoresTheTerminalSaysSoAndKeepsWhatWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Stopped,
-                         ::testing::Combine(::testing::ValuesIn(STOPS), ::testing::Range(0, 3)),
+                         ::testing::Combine(::testing::ValuesIn(STOPS),
+                                            ::testing::Range(0, PLACE_COUNT)),
                          [](const ::testing::TestParamInfo<std::tuple<Stop, int>>& param) {
                              return std::string(std::get<0>(param.param).name) +
                                     PLACES[std::get<1>(param.param)].second;

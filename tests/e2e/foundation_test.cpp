@@ -35,7 +35,6 @@ constexpr MenuLine MENU_LINES[] = {
 constexpr int MENU_COL = 30;
 constexpr const char* HEADING = "DUNGEON SIZE & OUTPUT";
 constexpr const char* LEVELS_PROMPT = "           How many levels to this dungeon-";
-constexpr const char* STOPPED = ": the program stopped. Files already written are kept.";
 
 // The colour every character of text at col, row has; -1 when they differ or the text is not
 // there.
@@ -457,96 +456,6 @@ TEST_F(E2e, TerminalSmallerThan80x25IsRefusedBeforeAnythingIsDrawn) {
             << t.dump();
         EXPECT_EQ(screen.find("DUNGEON"), std::string::npos) << t.dump();
         EXPECT_EQ(t.bells(), 0);
-        EXPECT_TRUE(run.names().empty());
-    }
-}
-
-// A stop from outside, and where the run stands when it comes.
-struct Stop {
-    const char* name;
-    int signal;
-    const char* typed; // the key typed on the keyboard, or nullptr for a signal sent
-    const char* message;
-};
-const Stop STOPS[] = {
-    {"SIGINT", SIGINT, nullptr, "Interrupted"},
-    {"Ctrl-C", SIGINT, "\x03", "Interrupted"},
-    {"CtrlBackslash", SIGQUIT, "\x1c", "Interrupted"},
-    {"SIGTERM", SIGTERM, nullptr, "Terminated"},
-    {"SIGHUP", SIGHUP, nullptr, "Hung up"},
-};
-void PrintTo(const Stop& stop, std::ostream* out) {
-    *out << stop.name;
-}
-
-enum class Place { menu, levels_prompt, second_level };
-const std::pair<Place, const char*> PLACES[] = {
-    {Place::menu, "AtMenu"},
-    {Place::levels_prompt, "AtLevelsPrompt"},
-    {Place::second_level, "AtSecondLevel"},
-};
-
-class Stopped : public E2e, public ::testing::WithParamInterface<std::tuple<Stop, int>> {};
-
-TEST_P(Stopped, RestoresTheTerminalSaysSoAndKeepsTheFiles) {
-    const Stop& stop = std::get<0>(GetParam());
-    Place place = PLACES[std::get<1>(GetParam())].first;
-    Terminal& t = start();
-    ASSERT_TRUE(e2e::wait_menu(t)) << t.dump();
-    if (place != Place::menu) {
-        t.send("56");
-        ASSERT_TRUE(t.wait_for_text(LEVELS_PROMPT)) << t.dump();
-    }
-    if (place == Place::second_level) {
-        t.send("3" + ENTER);
-        ASSERT_TRUE(t.wait_for_text("Dungeon level-1")) << t.dump();
-        t.send("1" + ENTER);
-        ASSERT_TRUE(t.wait_for_text("Dungeon level-2")) << t.dump();
-    }
-    std::string first = dir.read("DLEV1.MOD");
-    std::string second = dir.read("DLEV2.MOD");
-    if (stop.typed != nullptr)
-        t.send(stop.typed);
-    else
-        t.send_signal(stop.signal);
-    ASSERT_TRUE(t.wait_exit()) << t.dump();
-    expect_restored();
-    EXPECT_TRUE(t.shows(std::string(stop.message) + STOPPED)) << t.dump();
-    EXPECT_FALSE(t.shows("Vorlantic Quennick is done")) << t.dump();
-    if (place == Place::second_level) {
-        EXPECT_EQ(dir.read("DLEV1.MOD"), first);
-        EXPECT_EQ(dir.read("DLEV2.MOD"), second);
-        EXPECT_EQ(cut_line(second), 65u);
-        EXPECT_FALSE(dir.exists("DLEV3.MOD"));
-    } else {
-        EXPECT_TRUE(outputs(dir).empty());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(E2e, Stopped,
-                         ::testing::Combine(::testing::ValuesIn(STOPS), ::testing::Range(0, 3)),
-                         [](const ::testing::TestParamInfo<std::tuple<Stop, int>>& param) {
-                             std::string name = std::get<0>(param.param).name;
-                             name += PLACES[std::get<1>(param.param)].second;
-                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name;
-                         });
-
-// A closed terminal window: the program ends on its own, with its usual status.
-TEST_F(E2e, ClosedTerminalEndsTheProgram) {
-    for (Place place : {Place::menu, Place::levels_prompt}) {
-        SCOPED_TRACE(place == Place::menu ? "menu" : "levels prompt");
-        e2e::Scratch run;
-        Terminal& t = start(Options(run.path()));
-        ASSERT_TRUE(e2e::wait_menu(t)) << t.dump();
-        if (place == Place::levels_prompt) {
-            t.send("56");
-            ASSERT_TRUE(t.wait_for_text(LEVELS_PROMPT)) << t.dump();
-        }
-        t.hang_up();
-        ASSERT_TRUE(t.wait_exit());
-        EXPECT_EQ(t.exit_code(), 1);
-        EXPECT_EQ(t.exit_signal(), 0);
         EXPECT_TRUE(run.names().empty());
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/clock.hpp"
 #include "program/state.hpp"
 #include "support/sandbox.hpp"
+#include "support/screen.hpp"
 
 #include <functional>
 #include <new>
@@ -88,8 +89,12 @@ TEST_F(Driver, LevelsPromptIsWrittenInTheMenusLastColour) {
     // The keyboard closes at the prompt, which ends the run with the prompt still on screen.
     screen.push_keys("56");
     flow::run_program();
-    EXPECT_EQ(screen.row_text(10).substr(4, 43), "           How many levels to this dungeon-");
-    EXPECT_EQ(screen.cell(16, 10).fg, 15);
+    testing_support::Picture prompt;
+    prompt.text.resize(10);
+    prompt.colours.resize(10);
+    prompt.text[9] = std::string(15, ' ') + "How many levels to this dungeon-";
+    prompt.colours[9] = std::string(15, ' ') + "WWW WWWW WWWWWW WW WWWW WWWWWWWW";
+    EXPECT_TRUE(testing_support::shows(screen, prompt));
     EXPECT_FALSE(screen.cursor_visible());
 
     platform::MemoryConsole printer_screen;
@@ -97,7 +102,8 @@ TEST_F(Driver, LevelsPromptIsWrittenInTheMenusLastColour) {
     program::reset();
     printer_screen.push_keys("6");
     flow::run_program();
-    EXPECT_EQ(printer_screen.cell(16, 10).fg, 13);
+    prompt.colours[9] = std::string(15, ' ') + "MMM MMMM MMMMMM MM MMMM MMMMMMMM";
+    EXPECT_TRUE(testing_support::shows(printer_screen, prompt));
 }
 
 TEST_F(Driver, RepliesWithoutALevelBuildNothing) {

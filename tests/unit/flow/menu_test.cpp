@@ -2,14 +2,56 @@
 #include "flow/menu.hpp"
 #include "program/state.hpp"
 #include "support/sandbox.hpp"
+#include "support/screen.hpp"
 
 namespace {
 
 using testing_support::Sandbox;
 using Menu = Sandbox;
 
-constexpr int WHITE = 15;
-constexpr int LIGHTMAGENTA = 13;
+// The menu as it opens: the heading, the double frame, and the chosen lines in white.
+const testing_support::Picture OPENED = {
+    {"",
+     "",
+     "",
+     "",
+     "                             DUNGEON SIZE & OUTPUT",
+     "",
+     "                           ╔════════════════════════╗",
+     "                           ║ 1=small (8-24 rooms)   ║",
+     "                           ║                        ║",
+     "                           ║ 2=medium (24-48 rooms) ║",
+     "                           ║                        ║",
+     "                           ║ 3=large (48-128 rooms) ║",
+     "                           ║                        ║",
+     "                           ║ 4=print to printer     ║",
+     "                           ║                        ║",
+     "                           ║ 5=print to disk        ║",
+     "                           ║                        ║",
+     "                           ║ 6=BUILD                ║",
+     "                           ║                        ║",
+     "                           ╚════════════════════════╝"},
+    {"",
+     "",
+     "",
+     "",
+     "                             RRRRRRR RRRR R RRRRRR",
+     "",
+     "                           YYYYYYYYYYYYYYYYYYYYYYYYYY",
+     "                           Y WWWWWWW WWWWW WWWWWW   Y",
+     "                           Y                        Y",
+     "                           Y MMMMMMMM MMMMMM MMMMMM Y",
+     "                           Y                        Y",
+     "                           Y MMMMMMM MMMMMMM MMMMMM Y",
+     "                           Y                        Y",
+     "                           Y WWWWWWW WW WWWWWWW     Y",
+     "                           Y                        Y",
+     "                           Y MMMMMMM MM MMMM        Y",
+     "                           Y                        Y",
+     "                           Y MMMMMMM                Y",
+     "                           Y                        Y",
+     "                           YYYYYYYYYYYYYYYYYYYYYYYYYY"},
+};
 
 TEST_F(Menu, DrawsFrameHeadingAndLinesWithDefaults) {
     screen.push_keys("6");
@@ -17,44 +59,7 @@ TEST_F(Menu, DrawsFrameHeadingAndLinesWithDefaults) {
     EXPECT_EQ(program::size, 8);
     EXPECT_EQ(program::pron, 1);
     EXPECT_EQ(program::dsk, 0);
-
-    auto frame_row = [&](int row) {
-        std::string line;
-        for (int col = 28; col <= 53; ++col)
-            line += screen.cell(col, row).ch == U'\u2554'   ? "TL"
-                    : screen.cell(col, row).ch == U'\u2557' ? "TR"
-                    : screen.cell(col, row).ch == U'\u255A' ? "BL"
-                    : screen.cell(col, row).ch == U'\u255D' ? "BR"
-                    : screen.cell(col, row).ch == U'\u2550' ? "="
-                    : screen.cell(col, row).ch == U'\u2551' ? "|"
-                                                            : ".";
-        return line;
-    };
-    EXPECT_EQ(frame_row(7), "TL" + std::string(24, '=') + "TR");
-    EXPECT_EQ(frame_row(20), "BL" + std::string(24, '=') + "BR");
-    for (int row = 8; row <= 19; ++row) {
-        EXPECT_EQ(screen.cell(28, row).ch, U'\u2551') << row;
-        EXPECT_EQ(screen.cell(53, row).ch, U'\u2551') << row;
-        EXPECT_EQ(screen.cell(28, row).fg, 14) << row;
-    }
-    EXPECT_EQ(screen.text(30, 5, 21), "DUNGEON SIZE & OUTPUT");
-    EXPECT_EQ(screen.cell(30, 5).fg, 12);
-
-    struct Line {
-        int row;
-        const char* text;
-        int colour;
-    };
-    const Line lines[] = {
-        {8, "1=small (8-24 rooms)", WHITE},           {10, "2=medium (24-48 rooms)", LIGHTMAGENTA},
-        {12, "3=large (48-128 rooms)", LIGHTMAGENTA}, {14, "4=print to printer", WHITE},
-        {16, "5=print to disk", LIGHTMAGENTA},        {18, "6=BUILD", LIGHTMAGENTA}};
-    for (const Line& line : lines) {
-        SCOPED_TRACE(line.text);
-        EXPECT_EQ(screen.text(30, line.row, static_cast<int>(std::string(line.text).size())),
-                  line.text);
-        EXPECT_EQ(screen.cell(30, line.row).fg, line.colour);
-    }
+    EXPECT_TRUE(testing_support::shows(screen, OPENED));
     EXPECT_EQ(screen.tones(), 1);
     EXPECT_EQ(screen.waited_ms(), 200);
 }
@@ -89,14 +94,31 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuKeys,
                                                 8, 1, 0, 1},
                                            Keys{"2x5y6", 16, 0, 1, 3}));
 
-TEST_F(Menu, RedrawsTheChoiceInWhiteAndLeavesTheLastLineColour) {
+TEST_F(Menu, RedrawsTheChoiceInWhite) {
     screen.push_keys("3256");
     flow::inquire_size();
-    EXPECT_EQ(screen.cell(30, 8).fg, LIGHTMAGENTA);
-    EXPECT_EQ(screen.cell(30, 10).fg, WHITE);
-    EXPECT_EQ(screen.cell(30, 12).fg, LIGHTMAGENTA);
-    EXPECT_EQ(screen.cell(30, 14).fg, LIGHTMAGENTA);
-    EXPECT_EQ(screen.cell(30, 16).fg, WHITE);
+    testing_support::Picture chosen = OPENED;
+    chosen.colours = {"",
+                      "",
+                      "",
+                      "",
+                      "                             RRRRRRR RRRR R RRRRRR",
+                      "",
+                      "                           YYYYYYYYYYYYYYYYYYYYYYYYYY",
+                      "                           Y MMMMMMM MMMMM MMMMMM   Y",
+                      "                           Y                        Y",
+                      "                           Y WWWWWWWW WWWWWW WWWWWW Y",
+                      "                           Y                        Y",
+                      "                           Y MMMMMMM MMMMMMM MMMMMM Y",
+                      "                           Y                        Y",
+                      "                           Y MMMMMMM MM MMMMMMM     Y",
+                      "                           Y                        Y",
+                      "                           Y WWWWWWW WW WWWW        Y",
+                      "                           Y                        Y",
+                      "                           Y MMMMMMM                Y",
+                      "                           Y                        Y",
+                      "                           YYYYYYYYYYYYYYYYYYYYYYYYYY"};
+    EXPECT_TRUE(testing_support::shows(screen, chosen));
     // The heading is drawn once, the lines after every key.
     EXPECT_EQ(screen.clears(), 1);
 }

@@ -130,20 +130,20 @@ TEST_F(Compat, TestsFollowTheListsSlotForSlot) {
             EXPECT_EQ(left_test(left, tile), 0) << left << " left of " << tile;
 }
 
-TEST_F(Compat, EveryPairIsDecidedByMembershipAndLeavesTheListInDatadum) {
+// The generator also asks which tiles a neighbour admits, from sets made once from the lists:
+// for every pair they must answer as the tests do, which leave the candidate's list in DATAdum.
+TEST_F(Compat, TheAdmittedSetsAnswerAsTheTestsDo) {
     for (int neighbour = 1; neighbour <= map::TILE_COUNT; ++neighbour) {
         for (int tile = 1; tile <= map::TILE_COUNT; ++tile) {
             SCOPED_TRACE(std::to_string(neighbour) + " next to " + std::to_string(tile));
-            ASSERT_EQ(top_test(neighbour, tile), listed(map::top_list(tile), neighbour) ? 1 : 0);
+            ASSERT_EQ(has(map::admitting_above(neighbour), tile) ? 1 : 0,
+                      top_test(neighbour, tile));
             ASSERT_EQ(map::DATAdum, map::top_list(tile));
             ASSERT_EQ(map::y, 4);
-            ASSERT_EQ(has(map::admitting_above(neighbour), tile),
-                      listed(map::top_list(tile), neighbour));
-            ASSERT_EQ(left_test(neighbour, tile), listed(map::left_list(tile), neighbour) ? 1 : 0);
+            ASSERT_EQ(has(map::admitting_left(neighbour), tile) ? 1 : 0,
+                      left_test(neighbour, tile));
             ASSERT_EQ(map::DATAdum, map::left_list(tile));
             ASSERT_EQ(map::x, 4);
-            ASSERT_EQ(has(map::admitting_left(neighbour), tile),
-                      listed(map::left_list(tile), neighbour));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/random.hpp"
 #include "platform/table_path.hpp"
 #include "platform/text_file.hpp"
+#include "support/screen.hpp"
 
 #include <cstdlib>
 #include <functional>
@@ -117,13 +118,11 @@ TEST_F(Interior, QuestionIsAskedInYellowAndAnsweredInRed) {
     // The keyboard closes after the first key of the reply, leaving the question on screen.
     screen.push_keys("7");
     EXPECT_THROW(mod::interior(), platform::ProgramEnd);
-    EXPECT_EQ(screen.text(5, 5, 15), "Dungeon level-3");
-    EXPECT_EQ(screen.text(5, 6, 63),
-              "What level of characters will be going on this dungeon level?  ");
-    EXPECT_EQ(screen.cell(5, 5).fg, 14);
-    EXPECT_EQ(screen.cell(5, 6).fg, 14);
-    EXPECT_EQ(screen.text(68, 6, 1), "7");
-    EXPECT_EQ(screen.cell(68, 6).fg, 4);
+    EXPECT_TRUE(testing_support::shows(
+        screen, {{"", "", "", "", "    Dungeon level-3",
+                  "    What level of characters will be going on this dungeon level?  7"},
+                 {"", "", "", "", "    YYYYYYY YYYYYYY",
+                  "    YYYY YYYYY YY YYYYYYYYYY YYYY YY YYYYY YY YYYY YYYYYYY YYYYYY  r"}}));
 }
 
 TEST_F(Interior, StatusLineNamesTheModuleFileInRed) {
@@ -133,11 +132,13 @@ TEST_F(Interior, StatusLineNamesTheModuleFileInRed) {
     program::sdunlevel = 3;
     screen.push_keys("7\r");
     mod::interior();
-    EXPECT_EQ(screen.text(25, 15, 32), "Saving module to file  DLEV3.MOD");
-    EXPECT_EQ(screen.cell(25, 15).fg, 14);
-    EXPECT_EQ(screen.cell(48, 15).fg, 4);
-    EXPECT_EQ(screen.cell(56, 15).fg, 4);
-    EXPECT_EQ(screen.row_text(6), std::string(80, ' '));
+    // The question is gone: the status line stands alone while the module is written.
+    testing_support::Picture saving;
+    saving.text.resize(15);
+    saving.colours.resize(15);
+    saving.text[14] = std::string(24, ' ') + "Saving module to file  DLEV3.MOD";
+    saving.colours[14] = std::string(24, ' ') + "YYYYYY YYYYYY YY YYYY  rrrrrrrrr";
+    EXPECT_TRUE(testing_support::shows(screen, saving));
     EXPECT_TRUE(paper.current().empty());
 }
 

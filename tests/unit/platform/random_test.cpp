@@ -5,6 +5,7 @@
 #include "platform/clock.hpp"
 
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,14 +52,17 @@ TEST(random, ClockSeedChangesWithinTheSecond) {
     platform::reset();
 }
 
+// A roll of 1..n is the next value r taken to r * n / 32768 + 1: checked against the values
+// the generator itself gives from the same seed.
 TEST(random, RollsFollowTheTruncatedProduct) {
     for (long long n : {1LL, 2LL, 6LL, 28LL, 38LL, 1000LL, 65535LL, 1LL << 40}) {
         SCOPED_TRACE(n);
         platform::seed_random(7);
-        std::uint32_t state = 7;
-        for (int k = 0; k < 200; ++k) {
-            state = state * 1103515245u + 12345u;
-            long long r = (state / 65536u) % 32768u;
+        std::vector<long long> values;
+        for (int k = 0; k < 200; ++k)
+            values.push_back(platform::next_random());
+        platform::seed_random(7);
+        for (long long r : values) {
             long long value = platform::roll(n);
             EXPECT_EQ(value, r * n / 32768 + 1);
             EXPECT_GE(value, 1);

@@ -7,7 +7,6 @@
 namespace {
 
 using map_support::has;
-using map_support::listed;
 using map_support::tiles;
 using Compat = map_support::MapTest;
 

@@ -11,26 +11,6 @@ namespace {
 
 constexpr int SECRET_ROLL = 20;
 constexpr int SECRET_FROM = 19; // one roll in ten makes the door secret
-constexpr int NUMBER_ROW = 4;
-constexpr int NUMBER_FIELD = 4; // first of the three positions of the number
-constexpr int NUMBER_WIDTH = 3;
-
-// The door each room kind loses to a secret door: the two art positions (row, position) that
-// receive the "S".
-struct SecretDoor {
-    int tile;
-    int row1, pos1;
-    int row2, pos2;
-};
-
-constexpr SecretDoor SECRET_DOORS[] = {
-    {8, 1, 4, 1, 5},  // top door
-    {11, 1, 4, 1, 5}, // top passage entry
-    {12, 4, 1, 5, 1}, // left door
-    {13, 4, 8, 5, 8}, // right door
-    {14, 8, 4, 8, 5}, // bottom door
-};
-
 void put_art(int tile, int row, int position, char ch) {
     art_store[static_cast<std::size_t>(store_row(tile, row))]
              [static_cast<std::size_t>(position - 1)] = ch;

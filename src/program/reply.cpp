@@ -5,38 +5,44 @@
 
 namespace program {
 
-dos_int reply_value(std::string_view reply) {
+namespace {
+
+// Where a reply's digits begin: after leading blanks and tabs and an optional sign.
+std::size_t digits_from(std::string_view reply, bool& negative) {
     std::size_t at = 0;
     while (at < reply.size() && (reply[at] == ' ' || reply[at] == '\t'))
         ++at;
-    bool negative = false;
+    negative = false;
     if (at < reply.size() && (reply[at] == '+' || reply[at] == '-')) {
         negative = reply[at] == '-';
         ++at;
     }
+    return at;
+}
+
+bool is_digit(std::string_view reply, std::size_t at) {
+    return at < reply.size() && reply[at] >= '0' && reply[at] <= '9';
+}
+
+} // namespace
+
+dos_int reply_value(std::string_view reply) {
+    bool negative = false;
     // Unsigned arithmetic wraps, so any number of digits leaves exactly the low 16 bits.
     std::uint16_t value = 0;
-    while (at < reply.size() && reply[at] >= '0' && reply[at] <= '9') {
+    for (std::size_t at = digits_from(reply, negative); is_digit(reply, at); ++at)
         value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(reply[at] - '0'));
-        ++at;
-    }
     if (negative) value = static_cast<std::uint16_t>(0u - value);
     return static_cast<dos_int>(value);
 }
 
 std::optional<dos_int> reply_level(std::string_view reply) {
     constexpr long MOST = 32767;
-    std::size_t at = 0;
-    while (at < reply.size() && (reply[at] == ' ' || reply[at] == '\t'))
-        ++at;
     bool negative = false;
-    if (at < reply.size() && (reply[at] == '+' || reply[at] == '-')) {
-        negative = reply[at] == '-';
-        ++at;
-    }
-    std::size_t first_digit = at;
+    const std::size_t first_digit = digits_from(reply, negative);
+    std::size_t at = first_digit;
     long value = 0;
-    for (; at < reply.size() && reply[at] >= '0' && reply[at] <= '9'; ++at)
+    for (; is_digit(reply, at); ++at)
         if (value <= MOST) value = value * 10 + (reply[at] - '0');
     if (at == first_digit || negative || value < 1 || value > MOST) return std::nullopt;
     return static_cast<dos_int>(value);

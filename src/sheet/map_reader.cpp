@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "map/marks.hpp"
+#include "map/printout.hpp"
 #include "map/tiles.hpp"
 #include "sheet/reader.hpp"
 
@@ -7,26 +9,11 @@
 namespace sheet {
 namespace {
 
-constexpr int STRIP_TILES = 9;
-constexpr int NUMBER_ROW = 4;
-constexpr int NUMBER_FIELD = 4; // first of the three positions of the room number
-constexpr int NUMBER_WIDTH = 3;
+using map::NUMBER_FIELD;
+using map::NUMBER_ROW;
+using map::NUMBER_WIDTH;
+using map::STRIP_TILES;
 constexpr int MAP_SIZES[] = {8, 16, 24};
-
-// The two art positions (row, position) that a room kind's secret door writes "S" into.
-struct SecretMark {
-    int tile;
-    int row1, pos1;
-    int row2, pos2;
-};
-
-constexpr SecretMark SECRET_MARKS[] = {
-    {8, 1, 4, 1, 5},  // top door
-    {11, 1, 4, 1, 5}, // top passage entry
-    {12, 4, 1, 5, 1}, // left door
-    {13, 4, 8, 5, 8}, // right door
-    {14, 8, 4, 8, 5}, // bottom door
-};
 
 char art_at(int tile, int row, int pos) {
     const map::ArtRow& art =
@@ -34,8 +21,8 @@ char art_at(int tile, int row, int pos) {
     return art[static_cast<std::size_t>(pos - 1)];
 }
 
-const SecretMark* secret_mark(int tile) {
-    for (const SecretMark& mark : SECRET_MARKS)
+const map::SecretDoor* secret_mark(int tile) {
+    for (const map::SecretDoor& mark : map::SECRET_DOORS)
         if (mark.tile == tile) return &mark;
     return nullptr;
 }
@@ -54,7 +41,7 @@ int field_number(std::string_view field) {
 
 bool matches(int tile, const std::string_view (&rows)[8], Block& block) {
     const bool room = map::is_room_tile(tile);
-    const SecretMark* mark = secret_mark(tile);
+    const map::SecretDoor* mark = secret_mark(tile);
     int marked = 0;
     for (int row = 1; row <= map::ART_ROWS; ++row) {
         for (int pos = 1; pos <= map::ART_WIDTH; ++pos) {

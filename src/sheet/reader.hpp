@@ -5,6 +5,8 @@
 // gives a ReadError naming the file and the line.
 #pragma once
 
+#include "map/printout.hpp"
+#include "map/tiles.hpp"
 #include "sheet/level.hpp"
 
 #include <cstddef>
@@ -15,9 +17,9 @@
 
 namespace sheet {
 
-constexpr int STRIP_WIDTH = 72;
-constexpr const char* CUT_LINE =
-    "*****************************CUT HERE****************************";
+// A line of a strip: nine tiles of eight characters; the cut line between the two strips.
+constexpr int STRIP_WIDTH = map::STRIP_TILES * map::ART_WIDTH;
+using map::CUT_LINE;
 
 class ReadError : public std::runtime_error {
   public:

@@ -8,7 +8,6 @@ constexpr int LEVEL_ROW = 5;
 // The menu's lines are drawn last, this one the last of them.
 constexpr const char* MENU_LAST_LINE = "5=print to disk";
 constexpr const char* PASSING_KEY = " ";
-constexpr const char* PAPER_PROMPT = "Please align printer paper and press RETURN";
 
 std::string level_heading(int level) {
     return "    Dungeon level-" + std::to_string(level);

@@ -9,6 +9,14 @@
 
 namespace e2e {
 
+// The program's own texts the tests wait for or look for.
+constexpr const char* LEVELS_PROMPT = "How many levels to this dungeon-";
+constexpr const char* PAPER_PROMPT = "Please align printer paper and press RETURN";
+constexpr const char* TITLE_PROMPT = "Press any key to start";
+constexpr const char* DONE = "Vorlantic Quennick is done";
+constexpr const char* STOPPED = ": the program stopped. Files already written are kept.";
+inline const std::string CUT_LINE = std::string(29, '*') + "CUT HERE" + std::string(28, '*');
+
 // True once the whole menu is on the screen. A screen shown before it (the title) is ended
 // with a key the menu drops: no tone, no redraw.
 bool wait_menu(Terminal& term);

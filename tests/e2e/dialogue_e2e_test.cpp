@@ -17,14 +17,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::CUT_LINE;
+using e2e::LEVELS_PROMPT;
 using e2e::Options;
+using e2e::PAPER_PROMPT;
 using e2e::Terminal;
 
 const std::string ENTER(e2e::ENTER);
-constexpr const char* LEVELS_PROMPT = "How many levels to this dungeon-";
-constexpr const char* PAPER_PROMPT = "Please align printer paper and press RETURN";
 constexpr const char* LEVEL_HINT = "The level of the characters is a number from 1 to 32767.";
-const std::string CUT_LINE = std::string(29, '*') + "CUT HERE" + std::string(28, '*');
 
 // The numeric keypad in application mode.
 const std::string KEYPAD_1 = "\x1bOq";

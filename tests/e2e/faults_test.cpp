@@ -26,17 +26,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::CUT_LINE;
+using e2e::DONE;
+using e2e::LEVELS_PROMPT;
 using e2e::Options;
+using e2e::PAPER_PROMPT;
+using e2e::STOPPED;
 using e2e::Terminal;
+using e2e::TITLE_PROMPT;
 
 const std::string ENTER(e2e::ENTER);
-constexpr const char* LEVELS_PROMPT = "How many levels to this dungeon-";
-constexpr const char* PAPER_PROMPT = "Please align printer paper and press RETURN";
-constexpr const char* TITLE_PROMPT = "Press any key to start";
 constexpr const char* SAVING_MODULE = "Saving module to file";
-constexpr const char* DONE = "Vorlantic Quennick is done";
-constexpr const char* STOPPED = ": the program stopped. Files already written are kept.";
-const std::string CUT_LINE = std::string(29, '*') + "CUT HERE" + std::string(28, '*');
 const std::string ROAMING = "ROAMING MONSTER TABLE:\r\n";
 // A small map: the left strip of 8 map rows of 8 lines, the cut line, the right strip.
 constexpr std::size_t MAP_LINES = 129;

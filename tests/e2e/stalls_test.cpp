@@ -26,15 +26,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::CUT_LINE;
+using e2e::DONE;
+using e2e::LEVELS_PROMPT;
 using e2e::Options;
+using e2e::PAPER_PROMPT;
+using e2e::STOPPED;
 using e2e::Terminal;
 
 const std::string ENTER(e2e::ENTER);
-constexpr const char* LEVELS_PROMPT = "How many levels to this dungeon-";
-constexpr const char* PAPER_PROMPT = "Please align printer paper and press RETURN";
-constexpr const char* DONE = "Vorlantic Quennick is done";
-constexpr const char* STOPPED = ": the program stopped. Files already written are kept.";
-const std::string CUT_LINE = std::string(29, '*') + "CUT HERE" + std::string(28, '*');
 
 bool ask_levels(Terminal& t, const std::string& keys, int levels) {
     if (!e2e::wait_menu(t)) return false;

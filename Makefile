@@ -47,9 +47,10 @@ test-sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package (vorlantic_<version>_<arch>.deb) of the same install under /usr.
-deb: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian packages vorlantic_<version>_<arch>.deb and its -dbgsym beside it in $(BUILD)/,
+# built for /usr with Debian's flags in a build folder of their own ($(BUILD)/package/build).
+deb: deps
+	packaging/build-deb $(BUILD)
 
 # Runs every libFuzzer program for FUZZ_SECONDS each; what it finds is left in $(FUZZ_BUILD)/found.
 FUZZ_TARGETS = $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))

@@ -15,11 +15,11 @@
 #ifndef VORLANTIC_SOURCE_TABLES
 #define VORLANTIC_SOURCE_TABLES ""
 #endif
-#ifndef VORLANTIC_INSTALL_BINDIR
-#define VORLANTIC_INSTALL_BINDIR ""
+#ifndef VORLANTIC_DATA_FROM_PROGRAM
+#define VORLANTIC_DATA_FROM_PROGRAM ""
 #endif
-#ifndef VORLANTIC_INSTALL_TABLES
-#define VORLANTIC_INSTALL_TABLES ""
+#ifndef VORLANTIC_INSTALLED_DATA
+#define VORLANTIC_INSTALLED_DATA ""
 #endif
 
 namespace platform {
@@ -54,20 +54,18 @@ std::vector<std::string> program_table_dirs(const std::string& program_path) {
     const fs::path program_dir = fs::path(program_path).parent_path();
     const fs::path build_dir = VORLANTIC_BUILD_DIR;
     const fs::path source_tables = VORLANTIC_SOURCE_TABLES;
-    const fs::path install_bindir = VORLANTIC_INSTALL_BINDIR;
-    const fs::path installed = VORLANTIC_INSTALL_TABLES;
+    const fs::path from_program = VORLANTIC_DATA_FROM_PROGRAM;
+    const fs::path installed = VORLANTIC_INSTALLED_DATA;
     // A program in its build folder reads the tables beside its sources, never an older
     // installed set.
     if (!source_tables.empty() && same_folder(program_dir, build_dir))
         return {source_tables.string()};
     std::vector<std::string> dirs;
-    // The data folder lies from the program as it does from the install's bindir, so an
+    // The data folder lies from the program as it does from the install's games folder, so an
     // installed tree moved elsewhere (a package unpacked into a scratch root, a staged
     // install) still finds its own tables.
-    if (!program_dir.empty() && !installed.empty() && !install_bindir.empty()) {
-        const fs::path relative = installed.lexically_relative(install_bindir);
-        if (!relative.empty()) dirs.push_back((program_dir / relative).lexically_normal().string());
-    }
+    if (!program_dir.empty() && !from_program.empty())
+        dirs.push_back((program_dir / from_program).lexically_normal().string());
     const bool listed = !dirs.empty() && (dirs.front() == installed.string() ||
                                           same_folder(dirs.front(), installed));
     if (!installed.empty() && !listed) dirs.push_back(installed.string());

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Where a table file is found: by its bare name in the working directory first, then in the
-// chosen theme's folder, then in the program's data folder (the installed one, or the source
-// tree's tables/ for a program run from its build folder). A theme is a folder of tables under
-// themes/ in the data folder, with a line saying what it is in its about.txt.
+// chosen theme's folder, then in the program's data folder (share/games/vorlantic beside the
+// games/ folder that holds the program, or the source tree's tables/ for a program run from
+// its build folder). A theme is a folder of tables under themes/ in the data folder, with a
+// line saying what it is in its about.txt.
 #pragma once
 
 #include <string>
@@ -29,8 +30,9 @@ std::vector<Theme> themes();
 void set_theme(const std::string& name);
 
 // The data folders searched after the working directory by a program at that path: the
-// source tree's tables/ when the program lies in the build folder, otherwise the installed
-// folder as seen from the program's own folder and then as installed.
+// source tree's tables/ when the program lies in the build folder, otherwise the data folder
+// as seen from the program's own folder (../share/games/vorlantic from games/) and then as
+// installed under the prefix the program was built for.
 std::vector<std::string> program_table_dirs(const std::string& program_path);
 // Replaces the data folders searched after the working directory (tests keep the shipped
 // tables out of reach with an empty list, or point at them).

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The Debian package, unpacked into a scratch root: it holds the program, its tables, its
-// manual page and documents, names its run-time dependencies, and the program run from an
-// empty folder there finds its tables beside itself.
+// The Debian packages that packaging/build-deb made, unpacked into a scratch root: Debian's
+// games layout, what the package says of itself, what lintian says of it, its debug symbols
+// apart, and the program run there from an empty folder. Then a staged install of this build
+// under a prefix of its own, which finds its tables the same way.
 #include "harness.hpp"
 
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +21,17 @@ using e2e::Options;
 using e2e::Terminal;
 
 const std::string ENTER(e2e::ENTER);
+const std::string VERSION = VORLANTIC_VERSION;
+// The package's own data folder: a package is built for /usr, whatever this build's prefix.
+const fs::path PACKAGE_DATA = "/usr/share/games/vorlantic";
+
+// Info and pedantic tags of lintian that stay, each with its reason; any other tag fails.
+const std::set<std::string> ACCEPTED_TAGS = {
+    // Pieces of the tabletop map's key names "bounds" and "environment", which the compiler
+    // stores as immediate operands in the code: no text of the program holds these words.
+    "I: vorlantic: spelling-error-in-binary boun bound [usr/games/vorlantic-sheet]",
+    "I: vorlantic: spelling-error-in-binary ment meant [usr/games/vorlantic-sheet]",
+};
 
 std::string read_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,6 +54,26 @@ std::set<std::string> monster_names(const fs::path& table) {
     for (int at = 0; std::getline(in, line) && line.rfind('@', 0) != 0; ++at)
         if (at % 4 == 0) names.insert(line);
     return names;
+}
+
+// Every file under dir, by its path relative to dir.
+std::set<std::string> files_under(const fs::path& dir) {
+    std::set<std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator at(dir, error), end; !error && at != end;
+         at.increment(error))
+        if (at->is_regular_file()) files.insert(at->path().lexically_relative(dir).string());
+    return files;
+}
+
+// The files of the source's tables/ that an install carries: the tables and the themes' lines.
+std::set<std::string> shipped_table_files() {
+    std::set<std::string> shipped;
+    for (const std::string& name : files_under(e2e::source_dir() / "tables")) {
+        const fs::path path(name);
+        if (path.extension() == ".tbl" || path.filename() == "about.txt") shipped.insert(name);
+    }
+    return shipped;
 }
 
 // Gets past the title (a key the menu drops ends it) to the menu, chooses disk output, builds
@@ -68,77 +101,12 @@ std::string rows_joined(Terminal& t) {
     return text;
 }
 
-// The package that e2e.package.build made (ctest runs it first), unpacked once for all tests
-// of the suite.
-class Package : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        scratch_ = new e2e::Scratch;
-        const fs::path made = VORLANTIC_PACKAGE_DIR;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(made, error))
-            if (entry.path().extension() == ".deb") deb_ = entry.path();
-        if (deb_.empty()) {
-            problem_ = "no package in " + made.string() + ": run through ctest, whose " +
-                       "e2e.package.build makes it";
-            return;
-        }
-        root_ = *scratch_ / "root";
-        const fs::path log = *scratch_ / "unpack.log";
-        if (!run("dpkg -x '" + deb_.string() + "' '" + root_.string() + "'", log))
-            problem_ = "dpkg -x failed:\n" + read_bytes(log);
-    }
-    static void TearDownTestSuite() {
-        delete scratch_;
-        scratch_ = nullptr;
-    }
-    void SetUp() override {
-        if (!problem_.empty()) FAIL() << problem_;
-    }
-
-    static fs::path program() { return root_ / "usr/bin/vorlantic"; }
-    static fs::path tables() { return root_ / "usr/share/vorlantic/tables"; }
-
-    static inline e2e::Scratch* scratch_ = nullptr;
-    static inline std::string problem_;
-    static inline fs::path deb_;
-    static inline fs::path root_;
-};
-
-TEST_F(Package, HoldsTheProgramItsTablesAndItsPages) {
-    EXPECT_TRUE(fs::is_regular_file(program()));
-    EXPECT_NE(fs::status(program()).permissions() & fs::perms::owner_exec, fs::perms::none);
-    for (const char* page : {"usr/share/man/man6/vorlantic.6", "usr/share/doc/vorlantic/README.md",
-                             "usr/share/doc/vorlantic/LICENSE"}) {
-        SCOPED_TRACE(page);
-        EXPECT_TRUE(fs::is_regular_file(root_ / page));
-    }
-    std::vector<std::string> shipped;
-    for (const auto& entry : fs::directory_iterator(e2e::source_dir() / "tables"))
-        if (entry.path().extension() == ".tbl") shipped.push_back(entry.path().filename());
-    EXPECT_EQ(shipped.size(), 20u);
-    for (const std::string& name : shipped) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(read_bytes(tables() / name), read_bytes(e2e::source_dir() / "tables" / name));
-    }
-}
-
-TEST_F(Package, NamesItsRunTimeDependencies) {
-    const fs::path log = *scratch_ / "depends.txt";
-    ASSERT_TRUE(run("dpkg-deb -f '" + deb_.string() + "' Depends", log));
-    const std::string depends = read_bytes(log);
-    for (const char* library : {"libc6", "libncursesw6", "libstdc++6"}) {
-        SCOPED_TRACE(library);
-        EXPECT_NE(depends.find(library), std::string::npos) << depends;
-    }
-}
-
-// Character level 7 gives monster level 2: the roaming monsters come from level1.tbl or
-// level2.tbl, which the program can only have found beside itself.
-TEST_F(Package, RunsFromAnEmptyFolderWithItsOwnTables) {
+// Character level 7 gives monster level 2: the roaming monsters of a one-level disk run in an
+// empty folder must come from level1.tbl or level2.tbl of that data folder.
+void expect_level_from_tables(const fs::path& program, const fs::path& data) {
     e2e::Scratch dir;
     Options options(dir.path());
-    options.program = program();
+    options.program = program;
     Terminal t(options);
     ASSERT_TRUE(build_one_level(t, "7")) << t.dump();
     EXPECT_EQ(t.exit_code(), 1);
@@ -149,8 +117,8 @@ TEST_F(Package, RunsFromAnEmptyFolderWithItsOwnTables) {
     const std::string heading = "ROAMING MONSTER TABLE:\r\n";
     const std::size_t start = module.find(heading);
     ASSERT_NE(start, std::string::npos);
-    std::set<std::string> known = monster_names(tables() / "level1.tbl");
-    known.merge(monster_names(tables() / "level2.tbl"));
+    std::set<std::string> known = monster_names(data / "level1.tbl");
+    known.merge(monster_names(data / "level2.tbl"));
     std::istringstream roaming(module.substr(start + heading.size()));
     std::string line;
     for (int entry = 1; entry <= 6; ++entry) {
@@ -164,28 +132,271 @@ TEST_F(Package, RunsFromAnEmptyFolderWithItsOwnTables) {
     }
 }
 
-// Without a table beside it, the unpacked program says which table and where it looked.
-TEST_F(Package, MissingTableNamesTheFolderBesideTheProgram) {
-    const fs::path installed = VORLANTIC_INSTALLED_TABLES;
-    if (fs::exists(installed / "level1.tbl"))
-        GTEST_SKIP() << "a copy installed at " << installed << " would be found";
-    const fs::path moved = *scratch_ / "level1.tbl.away";
-    fs::rename(tables() / "level1.tbl", moved);
+// --help lists the themes the program finds beside itself.
+void expect_themes_listed(const fs::path& program) {
+    e2e::Scratch dir;
+    Options options(dir.path());
+    options.program = program;
+    options.args = {"--help"};
+    e2e::Captured help = e2e::run_without_terminal(options);
+    EXPECT_EQ(help.exit_code, 0) << help.err;
+    for (const char* theme : {"bandit-hold", "crypt", "cult-temple", "flooded-caves"}) {
+        SCOPED_TRACE(theme);
+        EXPECT_NE(help.out.find("  " + std::string(theme) + " "), std::string::npos) << help.out;
+    }
+}
+
+// The packages that e2e.package.build made (ctest runs it first), unpacked once for all tests
+// of the suite.
+class Package : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        scratch_ = new e2e::Scratch;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(VORLANTIC_PACKAGE_DIR, error)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() != ".deb") continue;
+            debs_.push_back(entry.path());
+            if (name.rfind("vorlantic_", 0) == 0) deb_ = entry.path();
+            if (name.rfind("vorlantic-dbgsym_", 0) == 0) dbgsym_ = entry.path();
+        }
+        if (deb_.empty() || dbgsym_.empty()) {
+            problem_ = std::string("no vorlantic and vorlantic-dbgsym package in ") +
+                       VORLANTIC_PACKAGE_DIR + ": run through ctest, whose e2e.package.build " +
+                       "makes them";
+            return;
+        }
+        root_ = *scratch_ / "root";
+        dbgroot_ = *scratch_ / "dbgsym";
+        const fs::path log = *scratch_ / "unpack.log";
+        if (!run("dpkg -x '" + deb_.string() + "' '" + root_.string() + "' && dpkg -x '" +
+                     dbgsym_.string() + "' '" + dbgroot_.string() + "'",
+                 log))
+            problem_ = "dpkg -x failed:\n" + read_bytes(log);
+    }
+    static void TearDownTestSuite() {
+        delete scratch_;
+        scratch_ = nullptr;
+    }
+    void SetUp() override {
+        if (!problem_.empty()) FAIL() << problem_;
+    }
+
+    static fs::path program() { return root_ / "usr/games/vorlantic"; }
+    static fs::path data() { return root_ / "usr/share/games/vorlantic"; }
+    // A command's output, or "" with a failure when it did not succeed.
+    static std::string output_of(const std::string& command) {
+        const fs::path log = *scratch_ / "command.log";
+        const bool ok = run(command, log);
+        EXPECT_TRUE(ok) << command << "\n" << read_bytes(log);
+        return ok ? read_bytes(log) : std::string();
+    }
+    static std::string field(const fs::path& deb, const char* name) {
+        return output_of("dpkg-deb -f '" + deb.string() + "' " + name);
+    }
+
+    static inline e2e::Scratch* scratch_ = nullptr;
+    static inline std::string problem_;
+    static inline std::vector<fs::path> debs_;
+    static inline fs::path deb_;
+    static inline fs::path dbgsym_;
+    static inline fs::path root_;
+    static inline fs::path dbgroot_;
+};
+
+TEST_F(Package, FollowsTheGamesLayout) {
+    for (const char* name : {"usr/games/vorlantic", "usr/games/vorlantic-sheet"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_regular_file(root_ / name));
+        EXPECT_NE(fs::status(root_ / name).permissions() & fs::perms::others_exec, fs::perms::none);
+    }
+    for (const char* name :
+         {"usr/share/man/man6/vorlantic.6.gz", "usr/share/man/man6/vorlantic-sheet.6.gz",
+          "usr/share/doc/vorlantic/copyright", "usr/share/doc/vorlantic/changelog.gz",
+          "usr/share/doc/vorlantic/README.md.gz", "usr/share/doc/vorlantic/NOTICE",
+          "usr/share/lintian/overrides/vorlantic"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_regular_file(root_ / name));
+    }
+    // Nothing outside the layout: no bin/ folder, no data folder of another layout, no
+    // uncompressed page, no licence beside the copyright file.
+    for (const char* name : {"usr/bin", "usr/local", "usr/share/vorlantic",
+                             "usr/share/man/man6/vorlantic.6", "usr/share/doc/vorlantic/LICENSE"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fs::exists(root_ / name));
+    }
+    // The data folder holds the shipped tables and themes and nothing else, byte for byte.
+    const std::set<std::string> shipped = shipped_table_files();
+    EXPECT_GE(shipped.size(), 20u + 4u);
+    EXPECT_TRUE(shipped.count("themes/crypt/about.txt"));
+    EXPECT_EQ(files_under(data()), shipped);
+    for (const std::string& name : shipped) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(read_bytes(data() / name), read_bytes(e2e::source_dir() / "tables" / name));
+    }
+}
+
+TEST_F(Package, SaysWhatItIsWhoMadeItAndWhatItNeeds) {
+    struct Case {
+        const char* field;
+        std::vector<const char*> holds;
+    };
+    const Case cases[] = {
+        {"Package", {"vorlantic"}},
+        {"Version", {VERSION.c_str()}},
+        {"Section", {"games"}},
+        {"Maintainer", {"Vorlantic Quennick developers <dev@vorlantic.example>"}},
+        // The libraries of both programs, and the sheets' font.
+        {"Depends",
+         {"libc6", "libncursesw6", "libstdc++6", "libcairo2", "libpangocairo-1.0-0", "libpaper1",
+          "libpng16-16", "libglib2.0-0", "fonts-dejavu-core"}},
+        // Printing loads the CUPS client library when a level or a sheet is printed.
+        {"Recommends", {"libcups2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string value = field(deb_, c.field);
+        for (const char* part : c.holds)
+            EXPECT_NE(value.find(part), std::string::npos) << value;
+    }
+    EXPECT_EQ(field(dbgsym_, "Depends"), "vorlantic (= " + VERSION + ")\n");
+    EXPECT_EQ(field(dbgsym_, "Section"), "debug\n");
+}
+
+// The manual pages and the changelog name this version; the copyright file covers the program,
+// the tables and the fonts compiled in, with the acknowledgements the fonts' terms ask for.
+TEST_F(Package, DocumentsNameThisVersionAndTheTermsOfWhatItHolds) {
+    const std::regex title("\\.TH [A-Z-]+ 6 [0-9]{4}-[0-9]{2}-[0-9]{2} \"vorlantic ([^\"]*)\" "
+                           "\"Games Manual\"");
+    for (const char* page : {"vorlantic.6.gz", "vorlantic-sheet.6.gz"}) {
+        SCOPED_TRACE(page);
+        std::istringstream text(
+            output_of("zcat '" + (root_ / "usr/share/man/man6" / page).string() + "'"));
+        std::string line;
+        while (std::getline(text, line) && line.rfind(".TH ", 0) != 0) {
+        }
+        std::smatch version;
+        ASSERT_TRUE(std::regex_match(line, version, title)) << line;
+        EXPECT_EQ(version[1], VERSION);
+    }
+    const std::string changelog =
+        output_of("zcat '" + (root_ / "usr/share/doc/vorlantic/changelog.gz").string() + "'");
+    EXPECT_EQ(changelog.rfind("vorlantic (" + VERSION + ") ", 0), 0u) << changelog.substr(0, 200);
+    EXPECT_NE(changelog.find("vorlantic (0.1.0) "), std::string::npos);
+
+    const std::string copyright = read_bytes(root_ / "usr/share/doc/vorlantic/copyright");
+    for (const char* part :
+         {"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n",
+          "\nFiles: *\n", "\nFiles: tables/*\n", "\nLicense: Expat\n",
+          "\nLicense: hershey-license\n", "The Hershey Fonts were originally created by Dr.",
+          "was originally created by", "James Hurt"}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(copyright.find(part), std::string::npos);
+    }
+}
+
+TEST_F(Package, ProgramsAreStrippedAndTheirSymbolsAreInTheDbgsymPackage) {
+    for (const char* name : {"vorlantic", "vorlantic-sheet"}) {
+        SCOPED_TRACE(name);
+        const fs::path program = root_ / "usr/games" / name;
+        const std::string sections = output_of("readelf -SW '" + program.string() + "'");
+        EXPECT_EQ(sections.find(".debug_info"), std::string::npos);
+        EXPECT_EQ(sections.find(".symtab"), std::string::npos);
+        std::smatch id;
+        const std::string notes = output_of("readelf -n '" + program.string() + "'");
+        ASSERT_TRUE(std::regex_search(notes, id, std::regex("Build ID: ([0-9a-f]{40})")));
+        const std::string build_id = id[1];
+        const fs::path symbols = dbgroot_ / "usr/lib/debug/.build-id" / build_id.substr(0, 2) /
+                                 (build_id.substr(2) + ".debug");
+        ASSERT_TRUE(fs::is_regular_file(symbols)) << symbols;
+        EXPECT_NE(output_of("readelf -SW '" + symbols.string() + "'").find(".debug_info"),
+                  std::string::npos);
+    }
+}
+
+// A package built from a build folder set up for /usr/local would look there; a build folder
+// of this machine would show its path.
+TEST_F(Package, ProgramsHoldNoPathOfTheBuildMachine) {
+    for (const char* name : {"vorlantic", "vorlantic-sheet"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = read_bytes(root_ / "usr/games" / name);
+        ASSERT_FALSE(bytes.empty());
+        for (const std::string& path : {std::string("/usr/local"), e2e::source_dir().string()}) {
+            SCOPED_TRACE(path);
+            EXPECT_EQ(bytes.find(path), std::string::npos);
+        }
+    }
+}
+
+// lintian as the README runs it: no error and no warning, and no other tag than those accepted
+// above.
+TEST_F(Package, LintianReportsNoTagBeyondTheAcceptedOnes) {
+    std::string command = "lintian --pedantic -E -I --fail-on none";
+    for (const fs::path& deb : debs_)
+        command += " '" + deb.string() + "'";
+    const std::string report = output_of(command);
+    const std::regex tag_line("^([EWIPXO]): \\S+: \\S+.*$");
+    std::istringstream lines(report);
+    std::string line;
+    std::string unexpected;
+    while (std::getline(lines, line))
+        if (std::regex_match(line, tag_line) && !ACCEPTED_TAGS.count(line))
+            unexpected += line + "\n";
+    EXPECT_EQ(unexpected, "") << "lintian said:\n" << report;
+}
+
+TEST_F(Package, RunsFromAnEmptyFolderWithItsOwnTablesAndThemes) {
+    expect_level_from_tables(program(), data());
+    expect_themes_listed(program());
+}
+
+// Without a table beside it, the unpacked program says which table and where it looked: beside
+// itself, then in the package's own data folder, never a folder of the build machine.
+TEST_F(Package, MissingTableNamesTheFolderBesideTheProgramAndThePackagesOwn) {
+    if (fs::exists(PACKAGE_DATA / "level1.tbl"))
+        GTEST_SKIP() << "the package is installed on this machine: its " << PACKAGE_DATA
+                     << " would be found";
+    fs::remove(data() / "level1.tbl");
     e2e::Scratch dir;
     Options options(dir.path());
     options.program = program();
-    {
-        Terminal t(options);
-        EXPECT_TRUE(build_one_level(t, "1")) << t.dump();
-        EXPECT_EQ(t.exit_code(), 1);
-        const std::string screen = rows_joined(t);
-        EXPECT_NE(screen.find("File cannot be opened: level1.tbl"), std::string::npos) << t.dump();
-        EXPECT_NE(screen.find("Looked in: the working directory, " + tables().string() + ", " +
-                              installed.string()),
-                  std::string::npos)
-            << t.dump();
+    Terminal t(options);
+    EXPECT_TRUE(build_one_level(t, "1")) << t.dump();
+    EXPECT_EQ(t.exit_code(), 1);
+    const std::string screen = rows_joined(t);
+    EXPECT_NE(screen.find("File cannot be opened: level1.tbl"), std::string::npos) << t.dump();
+    EXPECT_NE(screen.find("Looked in: the working directory, " + data().string() + ", " +
+                          PACKAGE_DATA.string()),
+              std::string::npos)
+        << t.dump();
+}
+
+// make install PREFIX=...: this build installed under a prefix of its own lays out its files
+// as the package does and finds its tables and themes from its own folder.
+TEST(StagedInstall, FollowsTheGamesLayoutAndFindsItsTablesUnderAnyPrefix) {
+    e2e::Scratch scratch;
+    const fs::path prefix = scratch / "opt/quest";
+    const fs::path log = scratch / "install.log";
+    ASSERT_TRUE(run("'" CMAKE_COMMAND "' --install '" VORLANTIC_BUILD_DIR "' --prefix '" +
+                        prefix.string() + "'",
+                    log))
+        << read_bytes(log);
+    for (const char* name :
+         {"games/vorlantic", "games/vorlantic-sheet", "share/man/man6/vorlantic.6",
+          "share/man/man6/vorlantic-sheet.6", "share/doc/vorlantic/README.md",
+          "share/doc/vorlantic/LICENSE", "share/doc/vorlantic/NOTICE"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_regular_file(prefix / name));
     }
-    fs::rename(moved, tables() / "level1.tbl");
+    EXPECT_FALSE(fs::exists(prefix / "bin"));
+    const fs::path data = prefix / "share/games/vorlantic";
+    EXPECT_EQ(files_under(data), shipped_table_files());
+    EXPECT_NE(
+        read_bytes(prefix / "share/man/man6/vorlantic.6").find("\"vorlantic " + VERSION + "\""),
+        std::string::npos);
+
+    expect_level_from_tables(prefix / "games/vorlantic", data);
+    expect_themes_listed(prefix / "games/vorlantic");
 }
 
 } // namespace

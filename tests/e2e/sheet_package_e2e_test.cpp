@@ -27,7 +27,7 @@ class SheetPackage : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const auto& entry : fs::directory_iterator(VORLANTIC_PACKAGE_DIR))
-            if (entry.path().extension() == ".deb") deb = entry.path();
+            if (entry.path().filename().string().rfind("vorlantic_", 0) == 0) deb = entry.path();
         ASSERT_FALSE(deb.empty()) << "no package: run through ctest, whose e2e.package.build "
                                      "makes it";
         ASSERT_TRUE(run("dpkg -x '" + deb.string() + "' '" + (dir / "root").string() + "'",
@@ -40,8 +40,8 @@ class SheetPackage : public ::testing::Test {
 
 TEST_F(SheetPackage, HoldsTheSheetProgramAndItsPageAndNamesWhatItNeeds) {
     const fs::path root = dir / "root";
-    EXPECT_TRUE(fs::is_regular_file(root / "usr/bin/vorlantic-sheet"));
-    EXPECT_TRUE(fs::is_regular_file(root / "usr/share/man/man6/vorlantic-sheet.6"));
+    EXPECT_TRUE(fs::is_regular_file(root / "usr/games/vorlantic-sheet"));
+    EXPECT_TRUE(fs::is_regular_file(root / "usr/share/man/man6/vorlantic-sheet.6.gz"));
     ASSERT_TRUE(run("dpkg-deb -f '" + deb.string() + "' Depends", dir / "depends.txt"));
     const std::string depends = read_bytes(dir / "depends.txt");
     for (const char* package : {"fonts-dejavu-core", "libcairo2", "libpangocairo-1.0-0",
@@ -53,7 +53,7 @@ TEST_F(SheetPackage, HoldsTheSheetProgramAndItsPageAndNamesWhatItNeeds) {
 
 TEST_F(SheetPackage, TheUnpackedProgramMakesASheet) {
     fs::copy_file(e2e::source_dir() / "tests/fixtures/sheet/small.mod", dir / "DLEV1.MOD");
-    const std::string program = (dir / "root/usr/bin/vorlantic-sheet").string();
+    const std::string program = (dir / "root/usr/games/vorlantic-sheet").string();
     ASSERT_TRUE(run("cd '" + dir.path().string() + "' && PAPERSIZE=a4 '" + program +
                         "' -f pdf -f png DLEV1.MOD",
                     dir / "sheet.log"))

@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 using Places = std::vector<std::string>;
 
 TEST(table_path, DataFoldersFollowWhereTheProgramLies) {
-    const std::string installed = VORLANTIC_TEST_INSTALL_TABLES;
-    const std::string bindir = VORLANTIC_TEST_INSTALL_BINDIR;
-    const std::string relocated = "/scratch/root" + bindir;
+    const std::string installed = VORLANTIC_TEST_INSTALL_DATA;
+    const std::string gamesdir = VORLANTIC_TEST_INSTALL_GAMESDIR;
+    const std::string relocated = "/scratch/root" + gamesdir;
     struct Case {
         const char* what;
         std::string program;
@@ -26,10 +26,14 @@ TEST(table_path, DataFoldersFollowWhereTheProgramLies) {
         {"in its build folder",
          std::string(VORLANTIC_TEST_BUILD_DIR) + "/vorlantic",
          {VORLANTIC_SHIPPED_TABLES}},
-        {"where it was installed", bindir + "/vorlantic", {installed}},
+        {"where it was installed", gamesdir + "/vorlantic", {installed}},
         {"in an unpacked copy of the install",
          relocated + "/vorlantic",
          {(fs::path("/scratch/root" + installed)).lexically_normal().string(), installed}},
+        // The games layout, whatever the prefix: games/ beside share/games/vorlantic.
+        {"in the games folder of another prefix",
+         "/opt/quest/games/vorlantic",
+         {"/opt/quest/share/games/vorlantic", installed}},
         {"nowhere known", "", {installed}},
     };
     for (const Case& c : cases) {

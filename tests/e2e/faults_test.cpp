@@ -405,7 +405,7 @@ TEST_F(Faults, TableThatCannotServeEndsTheRunWithItsName) {
         EXPECT_FALSE(t.shows(DONE)) << t.dump();
         if (!fault.make) {
             EXPECT_TRUE(screen_says(t, "Looked in: the working directory, " +
-                                           (place / "share/vorlantic/tables").string()))
+                                           (place / "share/games/vorlantic").string()))
                 << t.dump();
         }
         // Found before the level began: no module file, no question asked.

@@ -162,8 +162,11 @@ std::string closing_notice(const Progress& progress, const Options& options) {
     if (progress.levels_built > 0) {
         std::string seed = std::to_string(run_seed);
         std::string theme = options.theme.empty() ? "" : " --theme " + options.theme;
-        notice += "Seed " + seed + ": vorlantic --seed " + seed + theme +
-                  " builds this dungeon again from the same answers.\n";
+        std::string command = "Seed " + seed + ": vorlantic --seed " + seed + theme;
+        const std::string rest = " builds this dungeon again from the same answers.";
+        // A long command keeps its line; the rest goes on the next rather than wrap in it.
+        notice +=
+            command + (command.size() + rest.size() <= NOTICE_COLS ? rest : "\n " + rest) + "\n";
     }
     return notice;
 }

@@ -244,7 +244,9 @@ TEST(Themes, AThemedRunDrawsFromTheThemeAndTheGamemastersOwnTables) {
     ASSERT_TRUE(e2e::wait_menu(t)) << t.dump();
     t.send("356" + std::string("1") + ENTER + "9" + ENTER);
     ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_NE(t.flat_text().find("vorlantic --seed 5 --theme crypt builds this dungeon again"),
+    // Too long for one line of the screen: the command stands on a line of its own.
+    EXPECT_NE(t.flat_text().find("Seed 5: vorlantic --seed 5 --theme crypt" + std::string(40, ' ') +
+                                 "  builds this dungeon again from the same answers."),
               std::string::npos)
         << t.dump();
 

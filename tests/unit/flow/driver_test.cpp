@@ -252,10 +252,17 @@ TEST_F(Driver, TheSameSeedRebuildsTheRunAndTheNoticeNamesIt) {
     std::vector<std::string> first = three_levels({.seed = 4000000000u, .theme = {}}, &message);
     EXPECT_EQ(three_levels({.seed = 4000000000u, .theme = {}}), first);
     EXPECT_NE(three_levels({.seed = 4000000001u, .theme = {}}), first);
-    EXPECT_NE(message.find("Seed 4000000000: vorlantic --seed 4000000000 builds this dungeon "
-                           "again from the same answers.\n"),
+    // Too long for one line of the screen: the command keeps its line.
+    EXPECT_NE(message.find("Seed 4000000000: vorlantic --seed 4000000000\n"
+                           "  builds this dungeon again from the same answers.\n"),
               std::string::npos)
         << message;
+    std::string short_seed;
+    three_levels({.seed = 12, .theme = {}}, &short_seed);
+    EXPECT_NE(short_seed.find("\nSeed 12: vorlantic --seed 12 builds this dungeon again from the "
+                              "same answers.\n"),
+              std::string::npos)
+        << short_seed;
 }
 
 // Without --seed the clock gives the run's seed, to the nanosecond.

@@ -225,7 +225,7 @@ RunResult run_program(const Options& options) {
     } catch (...) {
         result.message = stop_notice(unexpected(nullptr), progress);
     }
-    // With no terminal the run ended at graphics start-up, before any console was opened.
+    // Without a console (none installed) the run ended at graphics start-up.
     if (has_console()) console().end();
     return result;
 }

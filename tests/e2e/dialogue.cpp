@@ -24,6 +24,19 @@ bool wait_menu(Terminal& term) {
     return term.wait_until(menu_drawn);
 }
 
+bool ask_levels(Terminal& term, const std::string& keys, int levels) {
+    if (!wait_menu(term)) return false;
+    term.send(keys);
+    if (!term.wait_for_text(LEVELS_PROMPT)) return false;
+    term.send(std::to_string(levels) + std::string(ENTER));
+    return true;
+}
+
+bool wait_question(Terminal& term, int n, std::chrono::milliseconds bound) {
+    std::string heading = level_heading(n);
+    return term.wait_until([&] { return term.row_text(LEVEL_ROW) == heading; }, bound);
+}
+
 bool finish_levels(Terminal& term, int levels, const std::string& reply) {
     for (int level = 1; level <= levels; ++level) {
         std::string heading = level_heading(level);

@@ -21,6 +21,14 @@ inline const std::string CUT_LINE = std::string(29, '*') + "CUT HERE" + std::str
 // with a key the menu drops: no tone, no redraw.
 bool wait_menu(Terminal& term);
 
+// Past the menu with the keys given, then levels as the reply to the levels prompt. True once
+// the reply is typed; false when the menu or the prompt never showed.
+bool ask_levels(Terminal& term, const std::string& keys, int levels);
+
+// True once dungeon level n's question shows; false when the bound passed or the program ended
+// without showing it.
+bool wait_question(Terminal& term, int n, std::chrono::milliseconds bound = WAIT_BOUND);
+
 // Answers the questions of up to levels dungeon levels, in order, until the program ends: the
 // character level with reply (not empty) and ENTER and, with printer output, the paper
 // alignment. A level that never asks (the program ended first) is not waited for. True when

@@ -22,6 +22,7 @@ using e2e::LEVELS_PROMPT;
 using e2e::Options;
 using e2e::PAPER_PROMPT;
 using e2e::Terminal;
+using e2e::wait_question;
 
 const std::string ENTER(e2e::ENTER);
 constexpr const char* LEVEL_HINT = "The level of the characters is a number from 1 to 32767.";
@@ -37,11 +38,6 @@ const std::string KEYPAD_ENTER = "\x1bOM";
 // The map of a module file: everything before the module's header.
 std::string map_of(const std::string& module) {
     return module.substr(0, module.find(std::string(56, '=')));
-}
-
-bool wait_question(Terminal& t, int n) {
-    std::string heading = "    Dungeon level-" + std::to_string(n);
-    return t.wait_until([&] { return !t.running() || t.row_text(5) == heading; });
 }
 
 // A disk run of small levels, every answer typed at once as a paste would: the menu keys, the

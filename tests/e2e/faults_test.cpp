@@ -34,6 +34,7 @@ using e2e::PAPER_PROMPT;
 using e2e::STOPPED;
 using e2e::Terminal;
 using e2e::TITLE_PROMPT;
+using e2e::wait_question;
 
 const std::string ENTER(e2e::ENTER);
 constexpr const char* SAVING_MODULE = "Saving module to file";
@@ -152,19 +153,9 @@ class Faults : public ::testing::Test {
     Terminal& start() { return start(Options(dir.path())); }
 
     // Through the menu with the keys given, then the reply to the levels prompt.
-    ::testing::AssertionResult ask_levels(Terminal& t, const std::string& keys, int levels) {
-        if (!e2e::wait_menu(t)) return ::testing::AssertionFailure() << t.dump();
-        t.send(keys);
-        if (!t.wait_for_text(LEVELS_PROMPT)) return ::testing::AssertionFailure() << t.dump();
-        t.send(std::to_string(levels) + ENTER);
+    static ::testing::AssertionResult ask_levels(Terminal& t, const std::string& keys, int levels) {
+        if (!e2e::ask_levels(t, keys, levels)) return ::testing::AssertionFailure() << t.dump();
         return ::testing::AssertionSuccess();
-    }
-
-    // Waits for dungeon level n's question.
-    static bool wait_question(Terminal& t, int n,
-                              std::chrono::milliseconds bound = e2e::WAIT_BOUND) {
-        std::string heading = "    Dungeon level-" + std::to_string(n);
-        return t.wait_until([&] { return t.row_text(5) == heading; }, bound);
     }
 
     // The program ended with status 1 and gave the shell its terminal back.

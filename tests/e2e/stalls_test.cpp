@@ -26,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::ask_levels;
 using e2e::CUT_LINE;
 using e2e::DONE;
 using e2e::LEVELS_PROMPT;
@@ -33,21 +34,9 @@ using e2e::Options;
 using e2e::PAPER_PROMPT;
 using e2e::STOPPED;
 using e2e::Terminal;
+using e2e::wait_question;
 
 const std::string ENTER(e2e::ENTER);
-
-bool ask_levels(Terminal& t, const std::string& keys, int levels) {
-    if (!e2e::wait_menu(t)) return false;
-    t.send(keys);
-    if (!t.wait_for_text(LEVELS_PROMPT)) return false;
-    t.send(std::to_string(levels) + ENTER);
-    return true;
-}
-
-bool wait_question(Terminal& t, int n) {
-    std::string heading = "    Dungeon level-" + std::to_string(n);
-    return t.wait_until([&] { return !t.running() || t.row_text(5) == heading; });
-}
 
 void expect_restored(Terminal& t) {
     EXPECT_EQ(t.exit_code(), 1) << t.dump();

@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    // Only a command line can name a theme: a plain start reads no theme folder.
     std::vector<std::string> themes;
-    for (const platform::Theme& theme : platform::themes())
-        themes.push_back(theme.name);
+    if (argc > 1)
+        for (const platform::Theme& theme : platform::themes())
+            themes.push_back(theme.name);
     flow::CommandLine line =
         flow::parse_command_line(std::vector<std::string>(argv + 1, argv + argc), themes);
     switch (line.action) {

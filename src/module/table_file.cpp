@@ -243,10 +243,6 @@ program::dos_int numeric_line(std::string_view line) {
     return program::reply_value(line);
 }
 
-void check_table(const std::string& name) {
-    TableFile table(name);
-}
-
 long long count_lines(const std::string& name) {
     TableFile table(name);
     long long unmarked = 0;

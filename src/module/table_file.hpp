@@ -63,8 +63,6 @@ program::dos_int numeric_line(std::string_view line);
 // Checks every table the room writers read: found, a regular file, readable, holding at least
 // one entry of its family; the first that is not ends the program saying so.
 void check_tables();
-// Opens the table and closes it again, ending the program when it cannot be opened.
-void check_table(const std::string& name);
 // The number of entry lines of a line or monster table.
 long long count_lines(const std::string& name);
 // One line pick from a line table of count entry lines: a roll of 1..count, then that line as

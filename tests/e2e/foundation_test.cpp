@@ -274,37 +274,41 @@ TEST_F(Menu, KeysRedrawTheChoiceInWhite) {
 TEST_F(Menu, RedrawingUnchangedLinesSendsOnlyTheTone) {
     Terminal& t = start();
     ASSERT_TRUE(e2e::wait_menu(t)) << t.dump();
-    std::size_t before = t.bytes_written();
+    // Each count is taken once the output has paused, so no update is counted in part.
+    auto settled_bytes = [&] {
+        EXPECT_TRUE(t.wait_quiet()) << t.dump();
+        return t.bytes_written();
+    };
+    std::size_t before = settled_bytes();
     t.send("77777");
     ASSERT_TRUE(t.wait_until([&] { return t.bells() == 5; })) << t.dump();
-    // A key that changes the screen follows, so nothing of the sevens can still be on its way.
     t.send("5");
     ASSERT_TRUE(t.wait_until([&] { return menu_lines_are(t, {8, 16}); })) << t.dump();
-    std::size_t with_sevens = t.bytes_written() - before;
+    std::size_t with_sevens = settled_bytes() - before;
 
-    before = t.bytes_written();
+    before = settled_bytes();
     t.send("4");
     ASSERT_TRUE(t.wait_until([&] { return menu_lines_are(t, {8, 14}); })) << t.dump();
     t.send("5");
     ASSERT_TRUE(t.wait_until([&] { return menu_lines_are(t, {8, 16}); })) << t.dump();
-    std::size_t choice_back_and_forth = t.bytes_written() - before;
+    std::size_t choice_back_and_forth = settled_bytes() - before;
 
-    before = t.bytes_written();
+    before = settled_bytes();
     t.send("4");
     ASSERT_TRUE(t.wait_until([&] { return menu_lines_are(t, {8, 14}); })) << t.dump();
-    std::size_t one_choice = t.bytes_written() - before;
+    std::size_t one_choice = settled_bytes() - before;
     // From the same screen, 5 then costs what it cost after the sevens, less their five bells.
     t.send("5");
     ASSERT_TRUE(t.wait_until([&] { return menu_lines_are(t, {8, 16}); })) << t.dump();
     EXPECT_EQ(with_sevens, choice_back_and_forth - one_choice + 5);
 
-    before = t.bytes_written();
+    before = settled_bytes();
     int bells = t.bells();
     t.send("xyz09" + ENTER + "7");
     ASSERT_TRUE(t.wait_until([&] { return t.bells() == bells + 1; })) << t.dump();
     t.send("4");
     ASSERT_TRUE(t.wait_until([&] { return menu_lines_are(t, {8, 14}); })) << t.dump();
-    EXPECT_EQ(t.bytes_written() - before, one_choice + 1);
+    EXPECT_EQ(settled_bytes() - before, one_choice + 1);
 }
 
 // Keys typed before the menu is drawn wait for it; none is lost.

@@ -330,6 +330,16 @@ bool Terminal::wait_exit(std::chrono::milliseconds bound) {
     return true;
 }
 
+bool Terminal::wait_quiet(std::chrono::milliseconds quiet, std::chrono::milliseconds bound) {
+    auto deadline = Clock::now() + bound;
+    for (;;) {
+        int left = remaining_ms(deadline);
+        if (left == 0) return false;
+        int step = std::min(left, static_cast<int>(quiet.count()));
+        if (!pump(step)) return step == quiet.count() || output_closed_;
+    }
+}
+
 void Terminal::sync() {
     if (asking_) return;
     auto deadline = Clock::now() + DRAIN_BOUND;

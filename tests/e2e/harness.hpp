@@ -22,8 +22,9 @@
 // standard 16-colour palette (1 blue, 4 red, 6 brown, 12 light red, 14 yellow, 15 white): the
 // terminal's ANSI colour indexes are mapped to them, and a bold character in one of the eight
 // base colours counts as its bright twin, as an 8-colour terminal shows it. Waits never sleep a
-// fixed time: they read the program's output until the condition holds, the program has ended
-// and the screen can no longer change, or the bound (WAIT_BOUND unless given) has passed.
+// fixed time: they read the program's output until the condition holds (or, for wait_quiet,
+// until the output has paused), the program has ended and the screen can no longer change, or
+// the bound (WAIT_BOUND unless given) has passed.
 #pragma once
 
 #include <chrono>
@@ -123,6 +124,11 @@ class Terminal {
                     std::chrono::milliseconds bound = WAIT_BOUND);
     // True once the program has ended and all it wrote is on the screen.
     bool wait_exit(std::chrono::milliseconds bound = WAIT_BOUND);
+    // True once no output has come for quiet (false when the bound passed first). Counting bytes
+    // needs it: the kernel may hand one write of the program to the terminal in pieces, so a
+    // screen that already looks finished can still have the tail of its update on the way.
+    bool wait_quiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(300),
+                    std::chrono::milliseconds bound = WAIT_BOUND);
 
     // The screen as it stands, after reading whatever output is waiting.
     bool shows(std::string_view text);

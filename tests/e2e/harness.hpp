@@ -125,8 +125,8 @@ class Terminal {
     // True once the program has ended and all it wrote is on the screen.
     bool wait_exit(std::chrono::milliseconds bound = WAIT_BOUND);
     // True once no output has come for quiet (false when the bound passed first). Counting bytes
-    // needs it: the kernel may hand one write of the program to the terminal in pieces, so a
-    // screen that already looks finished can still have the tail of its update on the way.
+    // needs it: curses sends one update in several writes, so a screen that already looks
+    // finished can still have the tail of its update on the way.
     bool wait_quiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(300),
                     std::chrono::milliseconds bound = WAIT_BOUND);
 

@@ -625,4 +625,14 @@ Captured run_without_terminal(const Options& options, Input input) {
     return captured;
 }
 
+Options printing_run(const Scratch& dir, const std::string& server) {
+    Options options(dir.path());
+    options.env = {{"CUPS_SERVER", server},
+                   {"CUPS_SERVERROOT", dir.path().string()},
+                   {"HOME", dir.path().string()},
+                   {"LPDEST", std::nullopt},
+                   {"PRINTER", std::nullopt}};
+    return options;
+}
+
 } // namespace e2e

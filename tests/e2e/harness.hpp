@@ -227,4 +227,9 @@ class Scratch {
     std::filesystem::path path_;
 };
 
+// A run in dir whose CUPS client sees only the print server given (host:port or a socket): no
+// client.conf or lpoptions of the machine (CUPS_SERVERROOT) or of the user (HOME) can choose
+// another destination.
+Options printing_run(const Scratch& dir, const std::string& server);
+
 } // namespace e2e

@@ -67,18 +67,6 @@ bool build_printed_levels(e2e::Terminal& t, int levels) {
     return t.wait_exit();
 }
 
-// The program's CUPS client sees only what the test gives it: no client.conf or lpoptions of
-// the machine (CUPS_SERVERROOT) or of the user (HOME) can choose another destination.
-e2e::Options printing_run(const e2e::Scratch& dir, const std::string& server) {
-    e2e::Options options(dir.path());
-    options.env = {{"CUPS_SERVER", server},
-                   {"CUPS_SERVERROOT", dir.path().string()},
-                   {"HOME", dir.path().string()},
-                   {"LPDEST", std::nullopt},
-                   {"PRINTER", std::nullopt}};
-    return options;
-}
-
 TEST(e2e_printer_cups, each_level_is_one_job_on_the_default_printer) {
     cups_test::PrivateScheduler scheduler;
     std::string why;
@@ -91,7 +79,7 @@ TEST(e2e_printer_cups, each_level_is_one_job_on_the_default_printer) {
 
     e2e::Scratch dir;
     dir.copy_tables();
-    e2e::Terminal term(printing_run(dir, scheduler.server()));
+    e2e::Terminal term(e2e::printing_run(dir, scheduler.server()));
     ASSERT_TRUE(build_printed_levels(term, 2)) << term.dump();
     EXPECT_EQ(term.exit_code(), 1);
     EXPECT_TRUE(term.shows("2 dungeon levels were built")) << term.dump();
@@ -121,7 +109,8 @@ TEST(e2e_printer_cups, each_level_is_one_job_on_the_default_printer) {
 TEST(e2e_printer_cups, no_scheduler_saves_the_level_to_dlev1_prn) {
     e2e::Scratch dir;
     dir.copy_tables();
-    e2e::Terminal term(printing_run(dir, "127.0.0.1:" + std::to_string(cups_test::free_port())));
+    e2e::Terminal term(
+        e2e::printing_run(dir, "127.0.0.1:" + std::to_string(cups_test::free_port())));
     ASSERT_TRUE(build_printed_levels(term, 1)) << term.dump();
     EXPECT_EQ(term.exit_code(), 1);
 

@@ -256,13 +256,7 @@ TEST(Stalls, APrintServerThatNeverAnswersNeitherHoldsTheRunNorItsStop) {
     SilentPrintServer server;
     e2e::Scratch dir;
     dir.copy_tables();
-    Options options(dir.path());
-    options.env = {{"CUPS_SERVER", server.address()},
-                   {"CUPS_SERVERROOT", dir.path().string()},
-                   {"HOME", dir.path().string()},
-                   {"LPDEST", std::nullopt},
-                   {"PRINTER", std::nullopt}};
-    Terminal t(options);
+    Terminal t(e2e::printing_run(dir, server.address()));
     ASSERT_TRUE(ask_levels(t, "46", 3)) << t.dump();
     for (int n = 1; n <= 2; ++n) {
         ASSERT_TRUE(wait_question(t, n)) << t.dump();
@@ -293,11 +287,7 @@ TEST(Stalls, ASilentPrintServerIsNamedAsSuch) {
     SilentPrintServer server;
     e2e::Scratch dir;
     dir.copy_tables();
-    Options options(dir.path());
-    options.env = {{"CUPS_SERVER", server.address()},
-                   {"CUPS_SERVERROOT", dir.path().string()},
-                   {"HOME", dir.path().string()}};
-    Terminal t(options);
+    Terminal t(e2e::printing_run(dir, server.address()));
     ASSERT_TRUE(ask_levels(t, "46", 1)) << t.dump();
     ASSERT_TRUE(e2e::finish_levels(t, 1)) << t.dump();
     expect_restored(t);

@@ -3,6 +3,8 @@
 #include "sheet/text.hpp"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace sheet {
 namespace {
@@ -73,6 +75,18 @@ class ModuleReader {
         return value;
     }
 
+    // The two numbers of a monster's line "AR: n  KEY m" (KEY "AD:" in the roaming table, "AP:"
+    // in a room); whose names the monster in the message when the line is not one.
+    std::pair<int, int> ar_and(std::size_t at, std::string_view key, const std::string& whose,
+                               const std::string& second) const {
+        std::string_view values = trim(lines_[at]);
+        std::size_t found = values.find(key);
+        if (!starts_with(values, "AR:") || found == std::string_view::npos)
+            fail(at, whose + " \"AR:\" and \"" + std::string(key) + "\" expected here");
+        return {number_in(values.substr(3, found - 3), at, "the AR value"),
+                number_in(values.substr(found + key.size()), at, second)};
+    }
+
     void read_header() {
         if (!more()) fail(lines_.size(), "the module text is missing after the map");
         if (lines_[at_] != std::string(HEADER_RULE, '='))
@@ -112,12 +126,8 @@ class ModuleReader {
             roamer.name = clean_text(trim(std::string_view(lines_[at_]).substr(head.size())));
             if (at_ + 1 >= lines_.size())
                 fail(lines_.size(), "the roaming monster table is cut short");
-            std::string_view values = trim(lines_[at_ + 1]);
-            std::size_t ad = values.find("AD:");
-            if (!starts_with(values, "AR:") || ad == std::string_view::npos)
-                fail(at_ + 1, "a roaming monster's \"AR:\" and \"AD:\" expected here");
-            roamer.ar = number_in(values.substr(3, ad - 3), at_ + 1, "the AR value");
-            roamer.hit_dice = number_in(values.substr(ad + 3), at_ + 1, "the hit dice");
+            std::tie(roamer.ar, roamer.hit_dice) =
+                ar_and(at_ + 1, "AD:", "a roaming monster's", "the hit dice");
             level_.roaming.push_back(roamer);
             at_ += 2;
         }
@@ -204,12 +214,8 @@ class ModuleReader {
             Monster monster;
             monster.name = clean_text(trim(trim(lines_[at]).substr(MONSTER_LINE.size())));
             if (at + 1 >= span.end) fail(at, "a monster's \"AR:\" and \"AP:\" line is missing");
-            std::string_view values = trim(lines_[at + 1]);
-            std::size_t ap = values.find("AP:");
-            if (!starts_with(values, "AR:") || ap == std::string_view::npos)
-                fail(at + 1, "a monster's \"AR:\" and \"AP:\" expected here");
-            monster.ar = number_in(values.substr(3, ap - 3), at + 1, "the AR value");
-            monster.hit_points = number_in(values.substr(ap + 3), at + 1, "the hit points");
+            std::tie(monster.ar, monster.hit_points) =
+                ar_and(at + 1, "AP:", "a monster's", "the hit points");
             room.monsters.push_back(std::move(monster));
         }
         if (static_cast<int>(room.monsters.size()) != count)

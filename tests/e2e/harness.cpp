@@ -543,10 +543,7 @@ bool Scratch::exists(const std::string& name) const {
 }
 
 std::string Scratch::read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return file_bytes(path_ / name);
 }
 
 void Scratch::write(const std::string& name, const std::string& bytes) const {
@@ -623,6 +620,18 @@ Captured run_without_terminal(const Options& options, Input input) {
     if (master >= 0) close(master);
     if (WIFEXITED(status)) captured.exit_code = WEXITSTATUS(status);
     return captured;
+}
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool run_logged(const std::string& command, const fs::path& log) {
+    const std::string line = command + " >'" + log.string() + "' 2>&1";
+    return std::system(line.c_str()) == 0;
 }
 
 Options printing_run(const Scratch& dir, const std::string& server) {

@@ -80,6 +80,11 @@ struct Options {
     std::vector<std::string> args;
 };
 
+// A file's bytes ("" when it cannot be read).
+std::string file_bytes(const std::filesystem::path& path);
+// Runs a shell command with its output and errors kept in log; true when it succeeded.
+bool run_logged(const std::string& command, const std::filesystem::path& log);
+
 // What a run without a terminal left: its exit status (-1 if a signal killed it) and what it
 // wrote to standard output and standard error.
 struct Captured {

@@ -5,8 +5,6 @@
 // under a prefix of its own, which finds its tables the same way.
 #include "harness.hpp"
 
-#include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
@@ -33,22 +31,9 @@ const std::set<std::string> ACCEPTED_TAGS = {
     "I: vorlantic: spelling-error-in-binary ment meant [usr/games/vorlantic-sheet]",
 };
 
-std::string read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Runs a shell command with its output kept in log; true when it succeeded.
-bool run(const std::string& command, const fs::path& log) {
-    const std::string line = command + " >'" + log.string() + "' 2>&1";
-    return std::system(line.c_str()) == 0;
-}
-
 // The name lines of a monster table (every fourth entry line from the first).
 std::set<std::string> monster_names(const fs::path& table) {
-    std::istringstream in(read_bytes(table));
+    std::istringstream in(e2e::file_bytes(table));
     std::set<std::string> names;
     std::string line;
     for (int at = 0; std::getline(in, line) && line.rfind('@', 0) != 0; ++at)
@@ -169,10 +154,11 @@ class Package : public ::testing::Test {
         root_ = *scratch_ / "root";
         dbgroot_ = *scratch_ / "dbgsym";
         const fs::path log = *scratch_ / "unpack.log";
-        if (!run("dpkg -x '" + deb_.string() + "' '" + root_.string() + "' && dpkg -x '" +
-                     dbgsym_.string() + "' '" + dbgroot_.string() + "'",
-                 log))
-            problem_ = "dpkg -x failed:\n" + read_bytes(log);
+        if (!e2e::run_logged("dpkg -x '" + deb_.string() + "' '" + root_.string() +
+                                 "' && dpkg -x '" + dbgsym_.string() + "' '" + dbgroot_.string() +
+                                 "'",
+                             log))
+            problem_ = "dpkg -x failed:\n" + e2e::file_bytes(log);
     }
     static void TearDownTestSuite() {
         delete scratch_;
@@ -187,9 +173,9 @@ class Package : public ::testing::Test {
     // A command's output, or "" with a failure when it did not succeed.
     static std::string output_of(const std::string& command) {
         const fs::path log = *scratch_ / "command.log";
-        const bool ok = run(command, log);
-        EXPECT_TRUE(ok) << command << "\n" << read_bytes(log);
-        return ok ? read_bytes(log) : std::string();
+        const bool ok = e2e::run_logged(command, log);
+        EXPECT_TRUE(ok) << command << "\n" << e2e::file_bytes(log);
+        return ok ? e2e::file_bytes(log) : std::string();
     }
     static std::string field(const fs::path& deb, const char* name) {
         return output_of("dpkg-deb -f '" + deb.string() + "' " + name);
@@ -232,7 +218,8 @@ TEST_F(Package, FollowsTheGamesLayout) {
     EXPECT_EQ(files_under(data()), shipped);
     for (const std::string& name : shipped) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(read_bytes(data() / name), read_bytes(e2e::source_dir() / "tables" / name));
+        EXPECT_EQ(e2e::file_bytes(data() / name),
+                  e2e::file_bytes(e2e::source_dir() / "tables" / name));
     }
 }
 
@@ -284,7 +271,7 @@ TEST_F(Package, DocumentsNameThisVersionAndTheTermsOfWhatItHolds) {
     EXPECT_EQ(changelog.rfind("vorlantic (" + VERSION + ") ", 0), 0u) << changelog.substr(0, 200);
     EXPECT_NE(changelog.find("vorlantic (0.1.0) "), std::string::npos);
 
-    const std::string copyright = read_bytes(root_ / "usr/share/doc/vorlantic/copyright");
+    const std::string copyright = e2e::file_bytes(root_ / "usr/share/doc/vorlantic/copyright");
     for (const char* part :
          {"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n",
           "\nFiles: *\n", "\nFiles: tables/*\n", "\nLicense: Expat\n",
@@ -319,7 +306,7 @@ TEST_F(Package, ProgramsAreStrippedAndTheirSymbolsAreInTheDbgsymPackage) {
 TEST_F(Package, ProgramsHoldNoPathOfTheBuildMachine) {
     for (const char* name : {"vorlantic", "vorlantic-sheet"}) {
         SCOPED_TRACE(name);
-        const std::string bytes = read_bytes(root_ / "usr/games" / name);
+        const std::string bytes = e2e::file_bytes(root_ / "usr/games" / name);
         ASSERT_FALSE(bytes.empty());
         for (const std::string& path : {std::string("/usr/local"), e2e::source_dir().string()}) {
             SCOPED_TRACE(path);
@@ -377,10 +364,11 @@ TEST(StagedInstall, FollowsTheGamesLayoutAndFindsItsTablesUnderAnyPrefix) {
     e2e::Scratch scratch;
     const fs::path prefix = scratch / "opt/quest";
     const fs::path log = scratch / "install.log";
-    ASSERT_TRUE(run("'" CMAKE_COMMAND "' --install '" VORLANTIC_BUILD_DIR "' --prefix '" +
-                        prefix.string() + "'",
-                    log))
-        << read_bytes(log);
+    ASSERT_TRUE(e2e::run_logged("'" CMAKE_COMMAND "' --install '" VORLANTIC_BUILD_DIR
+                                "' --prefix '" +
+                                    prefix.string() + "'",
+                                log))
+        << e2e::file_bytes(log);
     for (const char* name :
          {"games/vorlantic", "games/vorlantic-sheet", "share/man/man6/vorlantic.6",
           "share/man/man6/vorlantic-sheet.6", "share/doc/vorlantic/README.md",
@@ -391,9 +379,9 @@ TEST(StagedInstall, FollowsTheGamesLayoutAndFindsItsTablesUnderAnyPrefix) {
     EXPECT_FALSE(fs::exists(prefix / "bin"));
     const fs::path data = prefix / "share/games/vorlantic";
     EXPECT_EQ(files_under(data), shipped_table_files());
-    EXPECT_NE(
-        read_bytes(prefix / "share/man/man6/vorlantic.6").find("\"vorlantic " + VERSION + "\""),
-        std::string::npos);
+    EXPECT_NE(e2e::file_bytes(prefix / "share/man/man6/vorlantic.6")
+                  .find("\"vorlantic " + VERSION + "\""),
+              std::string::npos);
 
     expect_level_from_tables(prefix / "games/vorlantic", data);
     expect_themes_listed(prefix / "games/vorlantic");

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <sys/wait.h>
@@ -17,13 +16,6 @@ namespace sheet_e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 double distance(Pixels::Rgb a, sheet::style::Colour b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
@@ -84,8 +76,8 @@ Ran run(const std::vector<std::string>& argv, const fs::path& dir, const Env& en
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     close(out);
     close(err);
-    ran.out = read_all(out_name);
-    ran.err = read_all(err_name);
+    ran.out = e2e::file_bytes(out_name);
+    ran.err = e2e::file_bytes(err_name);
     unlink(out_name.c_str());
     unlink(err_name.c_str());
     return ran;

@@ -103,6 +103,12 @@ std::size_t dos_lines(const std::string& bytes) {
     return count;
 }
 
+// True while the process waits in a write to a full pipe, as the kernel names where it sleeps.
+bool waits_on_pipe(pid_t pid) {
+    std::string where = e2e::file_bytes("/proc/" + std::to_string(pid) + "/wchan");
+    return where.find("pipe_write") != std::string::npos;
+}
+
 // DLEV1.MOD is a FIFO whose reader quits in the middle of the module: the write that waited
 // for it is an error like any other, not the end of the process.
 TEST(Stalls, AModuleFileWhoseReaderQuitsIsAWriteError) {
@@ -111,6 +117,7 @@ TEST(Stalls, AModuleFileWhoseReaderQuitsIsAWriteError) {
     fs::path fifo = dir / "DLEV1.MOD";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::atomic<bool> have_map{false};
+    std::atomic<pid_t> program{-1};
     std::string map;
     std::thread reader([&] {
         // The reader takes the whole large map, over as many openings as the program makes...
@@ -122,21 +129,19 @@ TEST(Stalls, AModuleFileWhoseReaderQuitsIsAWriteError) {
             close(file);
         }
         // ...then stays for the module in a pipe made small, but reads no more, until the pipe is
-        // full and the program waits on it, and quits.
+        // full and the program waits on it, and quits. Only then: a pause between two pieces
+        // of the module would let the program open the file again after the reader has gone,
+        // and that open waits for a reader rather than failing.
         int file = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
         fcntl(file, F_SETPIPE_SZ, 4096);
         have_map = true;
-        int held = -1;
-        for (int still = 0; still < 30;
-             std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
-            int now = 0;
-            ioctl(file, FIONREAD, &now);
-            still = now > 0 && now == held ? still + 1 : 0;
-            held = now;
-        }
+        auto deadline = std::chrono::steady_clock::now() + e2e::WAIT_BOUND / 2;
+        while (!waits_on_pipe(program.load()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         close(file);
     });
     Terminal t(Options(dir.path()));
+    program = t.pid();
     bool asked = ask_levels(t, "356", 1) && wait_question(t, 1) &&
                  t.wait_until([&] { return have_map.load(); });
     t.send("3" + ENTER);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "map/compat.hpp"
 
-#include <initializer_list>
-
 namespace map {
 namespace {
 
@@ -180,23 +178,6 @@ constexpr const CompatList* LEFT_LISTS[TILE_COUNT + 1] = {
     &DATAleft28, &DATAleft29, &DATAleft30, &DATAleft31, &DATAleft32, &DATAleft33, &DATAleft34,
     &DATAleft35, &DATAleft36, &DATAleft37, &DATAleft38};
 
-constexpr TileSet set_of(std::initializer_list<int> tiles) {
-    TileSet set = 0;
-    for (int tile : tiles)
-        set |= tile_bit(tile);
-    return set;
-}
-
-// Open edges as the art draws them.
-constexpr TileSet OPEN_TOP =
-    set_of({3, 4, 5, 7, 8, 10, 11, 15, 18, 19, 22, 23, 24, 30, 32, 35, 38});
-constexpr TileSet OPEN_BOTTOM =
-    set_of({1, 2, 5, 6, 8, 10, 14, 15, 20, 21, 22, 23, 25, 30, 32, 36, 38});
-constexpr TileSet OPEN_LEFT =
-    set_of({1, 3, 5, 6, 7, 8, 9, 12, 16, 19, 20, 23, 26, 29, 31, 32, 33, 34, 38});
-constexpr TileSet OPEN_RIGHT =
-    set_of({2, 4, 5, 6, 7, 8, 9, 13, 16, 18, 21, 22, 27, 28, 31, 32, 33, 34, 38});
-
 // For each neighbour tile, the candidates whose list names it: what the tests would accept,
 // worked out once so the generator can ask whether a cell has any passing tile at all.
 using Admitting = std::array<TileSet, TILE_COUNT + 1>;
@@ -257,20 +238,6 @@ TileSet admitting_above(long above) {
 
 TileSet admitting_left(long left) {
     return admitted(ADMITTING_LEFT, left);
-}
-
-TileSet open_at(Edge edge) {
-    switch (edge) {
-    case Edge::top:
-        return OPEN_TOP;
-    case Edge::bottom:
-        return OPEN_BOTTOM;
-    case Edge::left:
-        return OPEN_LEFT;
-    case Edge::right:
-        return OPEN_RIGHT;
-    }
-    return 0;
 }
 
 } // namespace map

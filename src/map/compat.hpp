@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Which tiles may stand above and to the left of which: the two lists of every tile kind, the
-// two tests the generator puts each candidate through, and the sides each tile draws open.
+// Which tiles may stand above and to the left of which: the two lists of every tile kind and
+// the two tests the generator puts each candidate through.
 #pragma once
 
 #include "map/state.hpp"
@@ -21,11 +21,5 @@ program::dos_int restore_left(program::dos_int l);
 // left. A number outside 1..38 is admitted by none.
 TileSet admitting_above(long above);
 TileSet admitting_left(long left);
-
-enum class Edge { top, bottom, left, right };
-
-// The tiles whose art carries a passage or a door at that edge; water and the fill tile are
-// closed everywhere.
-TileSet open_at(Edge edge);
 
 } // namespace map

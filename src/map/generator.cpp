@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "map/generator.hpp"
 
+#include "dlev/shapes.hpp"
 #include "map/compat.hpp"
 #include "map/marks.hpp"
 #include "platform/console.hpp"
@@ -86,15 +87,15 @@ TileSet passing_tiles(int row, int col) {
 }
 
 TileSet agreeing_tiles(int row, int col) {
-    auto open = [](Edge edge, long tile) {
-        return (open_at(edge) & tile_bit(static_cast<int>(tile))) != 0;
+    auto open = [](dlev::Side side, long tile) {
+        return (dlev::open_at(side) & tile_bit(static_cast<int>(tile))) != 0;
     };
     long above = MAP[row - 1][col];
     long left = MAP[row][col - 1];
     TileSet agree = 0;
     for (int tile = 1; tile <= TILE_COUNT; ++tile)
-        if (open(Edge::top, tile) == open(Edge::bottom, above) &&
-            open(Edge::left, tile) == open(Edge::right, left))
+        if (open(dlev::Side::top, tile) == open(dlev::Side::bottom, above) &&
+            open(dlev::Side::left, tile) == open(dlev::Side::right, left))
             agree |= tile_bit(tile);
     return agree & unbarred(row, col);
 }

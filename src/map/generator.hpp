@@ -3,6 +3,8 @@
 // the tile above and the tile to the left, within the bars at the edges of the map.
 #pragma once
 
+#include "dlev/layout.hpp"
+
 #include "map/state.hpp"
 
 #include <array>
@@ -11,7 +13,7 @@ namespace map {
 
 constexpr int FIRST_ROW = 2; // row 1 stays blank: the upper neighbour of the first row filled
 constexpr int FIRST_COL = 1;
-constexpr int LAST_COL = 18;
+constexpr int LAST_COL = dlev::MAP_COLS;
 
 // The edge bars: tiles that may not stand in column 1, in row size and in column 18.
 extern const std::array<program::dos_int, 18> DATAfirstcol;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "map/marks.hpp"
 
+#include "dlev/layout.hpp"
 #include "map/state.hpp"
 #include "platform/random.hpp"
 
@@ -21,23 +22,22 @@ void put_art(int tile, int row, int position, char ch) {
 void secret() {
     long long roll = platform::roll(SECRET_ROLL);
     if (roll < SECRET_FROM) return;
-    for (const SecretDoor& door : SECRET_DOORS) {
-        if (door.tile != i) continue;
-        put_art(door.tile, door.row1, door.pos1, 'S');
-        put_art(door.tile, door.row2, door.pos2, 'S');
-    }
+    std::optional<dlev::SecretMark> mark = dlev::secret_mark(i);
+    if (!mark) return;
+    put_art(i, mark->row1, mark->pos1, 'S');
+    put_art(i, mark->row2, mark->pos2, 'S');
 }
 
 void numroom(program::dos_int TILE, program::dos_int Z) {
-    if (Z != NUMBER_ROW || !is_room_tile(TILE)) return;
+    if (Z != dlev::NUMBER_ROW || !is_room_tile(TILE)) return;
     int number = program::max_room < 0 ? -program::max_room : program::max_room;
     char digits[8];
     std::snprintf(digits, sizeof digits, "%d", number);
     // Every position of the field is written, so a shorter number leaves no digit of the last.
     bool ended = false;
-    for (int at = 0; at < NUMBER_WIDTH; ++at) {
+    for (int at = 0; at < dlev::NUMBER_WIDTH; ++at) {
         if (digits[at] == '\0') ended = true;
-        put_art(TILE, NUMBER_ROW, NUMBER_FIELD + at, ended ? ' ' : digits[at]);
+        put_art(TILE, dlev::NUMBER_ROW, dlev::NUMBER_FIELD + at, ended ? ' ' : digits[at]);
     }
     ++program::max_room;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "map/printout.hpp"
 
+#include "dlev/layout.hpp"
 #include "map/marks.hpp"
 #include "map/state.hpp"
 #include "platform/console.hpp"
@@ -24,7 +25,7 @@ void print_strip(int first_col, platform::TextAppender* wp) {
     for (int r = 1; r <= program::size; ++r) {
         for (dos_int a = 1; a <= ART_ROWS; ++a) {
             line.clear();
-            for (int c = first_col; c < first_col + STRIP_TILES; ++c) {
+            for (int c = first_col; c < first_col + dlev::STRIP_TILES; ++c) {
                 dos_int tile = static_cast<dos_int>(MAP[r][c]);
                 numroom(tile, a);
                 line.append(T[tile][a], ART_WIDTH);
@@ -47,9 +48,9 @@ void print_map() {
     platform::TextAppender* file = wp ? &*wp : nullptr;
     tileinit();
     print_strip(1, file);
-    printer::send({{CUT_LINE, 1}}, {CUT_LINE, "\n"}, file);
+    printer::send({{dlev::CUT_LINE, 1}}, {dlev::CUT_LINE, "\n"}, file);
     tileinit();
-    print_strip(1 + STRIP_TILES, file);
+    print_strip(1 + dlev::STRIP_TILES, file);
     if (wp) wp->close();
 }
 

@@ -5,10 +5,6 @@
 
 namespace map {
 
-constexpr int STRIP_TILES = 9;
-constexpr const char* CUT_LINE =
-    "*****************************CUT HERE****************************";
-
 // Prints the map to the chosen output, numbering its rooms in printing order.
 void print_map();
 

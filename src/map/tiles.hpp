@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The 38 tile kinds: their art, the writable art store every cell of a kind is printed from, and
-// the tile art table T that binds each tile row to a row of the store.
+// The writable art store every cell of a kind is printed from, and the tile art table T that
+// binds each tile row to a row of the store.
 #pragma once
 
+#include "dlev/tiles.hpp"
+
 #include <array>
-#include <cstdint>
 
 namespace map {
 
-constexpr int TILE_COUNT = 38;
-constexpr int ART_ROWS = 8;
-constexpr int ART_WIDTH = 8;
-constexpr int FILL_TILE = 17;
-constexpr int WATER_TILE = 37;
+// The tile kinds as the DLEV format knows them, by the names the map code uses.
+using dlev::ART_ROWS;
+using dlev::ART_WIDTH;
+using dlev::FILL_TILE;
+using dlev::is_room_tile;
+using dlev::TILE_COUNT;
+using dlev::tile_bit;
+using dlev::TileSet;
+using dlev::WATER_TILE;
 
 // One art row: eight characters and a terminating zero, so that a row is sent as it stands.
 using ArtRow = std::array<char, ART_WIDTH + 1>;
@@ -24,18 +29,10 @@ constexpr int FILL_ROW = ART_STORE_ROWS - 2;
 constexpr int BLANK_ROW = ART_STORE_ROWS - 1;
 using ArtStore = std::array<ArtRow, ART_STORE_ROWS>;
 
-// Tile numbers as bits (bit n for tile n), for sets of tiles.
-using TileSet = std::uint64_t;
-constexpr TileSet tile_bit(int tile) {
-    return TileSet{1} << tile;
-}
-
 // The art every run starts with.
 const ArtStore& initial_store();
 // Index in the store of row (1..8) of tile (1..38).
 int store_row(int tile, int row);
-// True for the room tiles 8, 11, 12, 13, 14 and 38.
-bool is_room_tile(long tile);
 
 // Binds every row of T to the shared blank row; no art text changes.
 void Cleartile();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "dlev/frame.hpp"
 #include "module/table_file.hpp"
 #include "module/writers.hpp"
 #include "platform/random.hpp"
@@ -11,12 +12,12 @@ constexpr program::dos_int MONSTER_TABLES = 10;
 constexpr int ROAMING_ENTRIES = 6;
 constexpr long long HIT_POINTS_PER_DIE = 8;
 
+namespace frame = dlev::frame;
 using printer::send;
 
 void write_count(long long count) {
     std::string number = std::to_string(count);
-    send({{"Number of monsters in this room: "}, {number, 1}},
-         {"Number of monsters in this room: ", number, "\n"});
+    send({{frame::MONSTER_COUNT}, {" "}, {number, 1}}, {frame::MONSTER_COUNT, " ", number, "\n"});
 }
 
 // The printer's ten blanks before AR come all from the label; in the module file the blank
@@ -24,16 +25,35 @@ void write_count(long long count) {
 void write_monster(const MonsterEntry& entry, long long hp) {
     std::string ar = std::to_string(entry.ar);
     std::string points = std::to_string(hp);
-    send({{"MONSTER: "}, {entry.name}, {"          AR: "}, {ar}, {"AP: "}, {points, 1}},
-         {"MONSTER:  ", entry.name, " ", "         AR: ", ar, " AP: ", points, "\n"});
+    send({{frame::MONSTER},
+          {" "},
+          {entry.name},
+          {"          "},
+          {frame::AR},
+          {" "},
+          {ar},
+          {frame::HIT_POINTS},
+          {" "},
+          {points, 1}},
+         {frame::MONSTER, "  ", entry.name, " ", "         ", frame::AR, " ", ar, " ",
+          frame::HIT_POINTS, " ", points, "\n"});
 }
 
 void write_roaming_entry(int t, const MonsterEntry& entry) {
     std::string number = std::to_string(t);
     std::string ar = std::to_string(entry.ar);
     std::string hd = std::to_string(entry.hd);
-    send({{number}, {".   "}, {entry.name}, {"     AR:"}, {ar}, {"  AD:"}, {hd, 1}},
-         {number, ".   ", entry.name, "     AR:", ar, " ", "  AD:", hd, "\n"});
+    send({{number},
+          {frame::ROAMING_AFTER_NUMBER},
+          {entry.name},
+          {"     "},
+          {frame::AR},
+          {ar},
+          {"  "},
+          {frame::HIT_DICE},
+          {hd, 1}},
+         {number, frame::ROAMING_AFTER_NUMBER, entry.name, "     ", frame::AR, ar, " ", "  ",
+          frame::HIT_DICE, hd, "\n"});
 }
 
 } // namespace
@@ -62,7 +82,7 @@ void mlevel(program::dos_int l) {
 
 void roaming() {
     std::string name = monster_table(static_cast<program::dos_int>(platform::roll(program::level)));
-    send({{"ROAMING MONSTER TABLE:", 1}}, {"ROAMING MONSTER TABLE:\n"});
+    send({{frame::ROAMING_TABLE, 1}}, {frame::ROAMING_TABLE, "\n"});
     for (int t = 1; t <= ROAMING_ENTRIES; ++t)
         write_roaming_entry(t, pick_monster(name));
     send({{" ", 3}}, {"\n\n\n"});

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "dlev/frame.hpp"
 #include "module/table_file.hpp"
 #include "module/writers.hpp"
 #include "platform/random.hpp"
@@ -7,6 +8,7 @@
 namespace mod {
 namespace {
 
+namespace frame = dlev::frame;
 using printer::send;
 
 constexpr long long MOST_CONTENTS = 10;
@@ -24,12 +26,12 @@ void desc() {
 }
 
 void trap() {
-    send({{"There is a trap in this room.", 1}}, {"There is a trap in this room.\n"});
+    send({{frame::TRAP, 1}}, {frame::TRAP, "\n"});
     pick_block("trap.tbl");
 }
 
 void contents() {
-    send({{"This room contains the following: ", 1}}, {"This room contains the following:\n"});
+    send({{frame::CONTENTS}, {" ", 1}}, {frame::CONTENTS, "\n"});
     // Counting opens the table, so it also ends the run where the table cannot be opened;
     // it draws no roll, so the number of items is still the first roll.
     long long count = count_lines("contents.tbl");

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "dlev/frame.hpp"
 #include "module/table_file.hpp"
 #include "module/writers.hpp"
 #include "platform/random.hpp"
@@ -9,6 +10,7 @@
 namespace mod {
 namespace {
 
+namespace frame = dlev::frame;
 using printer::send;
 
 // Picks from magic1.tbl to magic4.tbl by monster level; the last row serves 13 and above.
@@ -86,12 +88,12 @@ void magic() {
 }
 
 void container() {
-    send({{"These items are contained in "}}, {"These items are contained in "});
+    send({{frame::CONTAINER}}, {frame::CONTAINER});
     pick_block("containr.tbl");
     if (platform::roll(100) <= TRAP_CHANCE) {
         // The paper's spelling and the module file's differ, as they always have.
-        send({{"The tresure has a trap. (if applicable)-", 1}, {"          ", 1}},
-             {"The treasure has a trap (if applicable)-\n", "             "});
+        send({{frame::CONTAINER_TRAP_PAPER, 1}, {"          ", 1}},
+             {frame::CONTAINER_TRAP_DISK, "\n", "             "});
         pick_block("contrap.tbl");
     }
     send({{" ", 1}}, {"\n"});
@@ -99,8 +101,8 @@ void container() {
 
 void monster_tr() {
     mlevel(static_cast<program::dos_int>(platform::roll(program::level)));
-    send({{"There is also some treasure in this room.", 1}, {"There is the following:", 1}},
-         {"There is also some treasure in this room.\n", "There is the following:\n"});
+    send({{frame::TREASURE, 1}, {frame::TREASURE_LIST, 1}},
+         {frame::TREASURE, "\n", frame::TREASURE_LIST, "\n"});
     long long items = platform::roll(program::level);
     for (long long n = 1; n <= items; ++n) {
         long long kind = platform::roll(TREASURE_KINDS);

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "module/writer.hpp"
+
+#include "dlev/frame.hpp"
 #include "module/writers.hpp"
 #include "platform/console.hpp"
 #include "platform/random.hpp"
@@ -13,6 +15,7 @@
 namespace mod {
 namespace {
 
+namespace frame = dlev::frame;
 using printer::send;
 
 constexpr std::size_t REPLY_CHARS = 80;
@@ -85,12 +88,14 @@ void show_status() {
 void write_header(program::dos_int character_level) {
     std::string dungeon_level = std::to_string(program::sdunlevel);
     std::string characters = std::to_string(character_level);
-    send({{"========================================================", 3},
-          {"                          LEVEL "},
+    send({{frame::HEADER_RULE, 3},
+          {frame::blanks(frame::LEVEL_INDENT_PAPER)},
+          {frame::LEVEL},
           {dungeon_level, 3},
-          {"                  For characters of level "},
+          {frame::blanks(frame::CHARACTERS_INDENT_PAPER)},
+          {frame::CHARACTERS},
           {characters},
-          {" or higher", 3},
+          {frame::OR_HIGHER, 3},
           {"The gamemaster should look over this module and find a suitable", 1},
           {"starting position as an entrance.  Also make any modifications to", 1},
           {"the dungeon map such as connecting unconnected rooms and", 1},
@@ -98,9 +103,9 @@ void write_header(program::dos_int character_level) {
           {"or levels.  Something else that can be done is connecting by using", 1},
           {"a pencil, the underground waterways.  This can make running the", 1},
           {"dungeon interesting.", 3}},
-         {"========================================================\n\n\n",
-          "                         LEVEL ", dungeon_level, "\n\n\n",
-          "        For characters of level ", characters, " or higher\n\n\n",
+         {frame::HEADER_RULE, "\n\n\n", frame::blanks(frame::LEVEL_INDENT_DISK), frame::LEVEL,
+          dungeon_level, "\n\n\n", frame::blanks(frame::CHARACTERS_INDENT_DISK),
+          frame::CHARACTERS, characters, frame::OR_HIGHER, "\n\n\n",
           "The gamemaster should look over this module and find a suitable\n",
           "starting position as an entrance.  Also make any modifications\n",
           "to the dungeon map such as connecting unconnected rooms and\n",
@@ -112,18 +117,18 @@ void write_header(program::dos_int character_level) {
 
 void write_room_heading(int r) {
     std::string number = std::to_string(r);
-    send({{"", 1}, {"Room "}, {number, 1}, {"----", 1}}, {"\nRoom ", number, "\n", "----\n"});
+    send({{"", 1}, {frame::ROOM}, {number, 1}, {frame::ROOM_RULE, 1}},
+         {"\n", frame::ROOM, number, "\n", frame::ROOM_RULE, "\n"});
 }
 
 void write_empty_room() {
-    send({{"****Empty Room****", 2}}, {"****Empty Room****\n\n"});
+    send({{frame::EMPTY_ROOM, 2}}, {frame::EMPTY_ROOM, "\n\n"});
 }
 
 // The paper keeps the blank after "or" where the module file breaks the line.
 void write_stairs() {
-    send({{"There are stairs in this room leading (to the surface or ", 1},
-          {"to a level below).", 2}},
-         {"There are stairs in this room leading (to the surface or\n", "to a level below).\n\n"});
+    send({{frame::STAIRS}, {" ", 1}, {frame::STAIRS_END, 2}},
+         {frame::STAIRS, "\n", frame::STAIRS_END, "\n\n"});
 }
 
 void write_room(int r) {

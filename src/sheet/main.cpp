@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/options.hpp"
 #include "sheet/run.hpp"
-#include "sheet/typeset.hpp"
+#include "sheet/draw/typeset.hpp"
 
 #include <clocale>
 #include <iostream>

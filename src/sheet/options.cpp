@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/options.hpp"
 
-#include "sheet/text.hpp"
+#include "sheet/read/text.hpp"
 
 #include <algorithm>
 #include <getopt.h>

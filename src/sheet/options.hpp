@@ -2,13 +2,14 @@
 // The command line of vorlantic-sheet, parsed GNU style into one struct before anything runs.
 #pragma once
 
+#include "sheet/out/paper.hpp"
+
 #include <string>
 #include <vector>
 
 namespace sheet {
 
 enum class Format { pdf, svg, png, uvtt };
-enum class PaperChoice { system, a4, letter };
 
 // Pixels a map square by default: a large map's picture (200 squares high with its title and
 // legend) stays at 4000 pixels, and at the most allowed, 8000.

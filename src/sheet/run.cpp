@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/run.hpp"
 
-#include "sheet/paper.hpp"
-#include "sheet/picture.hpp"
-#include "sheet/print.hpp"
-#include "sheet/raster.hpp"
-#include "sheet/reader.hpp"
-#include "sheet/sheet_pdf.hpp"
-#include "sheet/uvtt.hpp"
+#include "sheet/out/paper.hpp"
+#include "sheet/draw/picture.hpp"
+#include "sheet/out/print.hpp"
+#include "sheet/out/png.hpp"
+#include "sheet/out/svg.hpp"
+#include "sheet/read/reader.hpp"
+#include "sheet/out/pdf.hpp"
+#include "sheet/out/uvtt.hpp"
 
 #include <algorithm>
 #include <exception>

@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: MIT
+#include "sheet/draw/key.hpp"
+
+#include "sheet/draw/style.hpp"
+#include "sheet/draw/typeset.hpp"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace sheet {
+namespace {
+
+using style::Colour;
+
+// Sizes in points.
+constexpr double BODY = 9.5;
+constexpr double SMALL = 8;
+constexpr double HEADING = 13;
+constexpr double ROOM_HEADING = 11;
+constexpr double AFTER_PARAGRAPH = 4;
+constexpr double AFTER_BLOCK = 10;
+constexpr double RULE_WIDTH = 0.5;
+constexpr double CELL_PAD = 2;
+constexpr double BULLET_INDENT = 11;
+
+constexpr double BOX = 6.5; // a hit point's box
+constexpr double BOX_GAP = 1.8;
+constexpr int BOXES_A_ROW = 20;
+
+// Layouts are kept alive by the pieces that draw them.
+using SharedLayout = std::shared_ptr<PangoLayout>;
+
+SharedLayout shared(Layout layout) {
+    return SharedLayout(layout.release(), [](PangoLayout* l) { g_object_unref(l); });
+}
+
+SharedLayout text_layout(cairo_t* cr, const std::string& text, const char* font, double size,
+                         double width) {
+    return shared(make_layout(cr, text, font, size, width));
+}
+
+// A paragraph whose first words (the label) are bold.
+SharedLayout labelled(cairo_t* cr, const std::string& label, const std::string& text,
+                      double width) {
+    std::string whole = label.empty() || text.empty() ? label + text : label + "  " + text;
+    SharedLayout layout = text_layout(cr, whole, style::FONT, BODY, width);
+    if (!label.empty()) {
+        PangoAttrList* attributes = pango_attr_list_new();
+        PangoAttribute* bold = pango_attr_weight_new(PANGO_WEIGHT_BOLD);
+        bold->start_index = 0;
+        bold->end_index = static_cast<guint>(label.size());
+        pango_attr_list_insert(attributes, bold);
+        pango_layout_set_attributes(layout.get(), attributes);
+        pango_attr_list_unref(attributes);
+    }
+    return layout;
+}
+
+Piece paragraph(SharedLayout layout, Colour colour = style::INK, double after = AFTER_PARAGRAPH) {
+    double height = extent_of(layout.get()).height + after;
+    return {height, [layout, colour](cairo_t* cr, double x, double y) {
+                show(cr, layout.get(), x, y, colour);
+            }};
+}
+
+std::string joined(const std::vector<std::string>& lines, const char* between) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        if (!text.empty()) text += between;
+        text += line;
+    }
+    return text;
+}
+
+// A table: column widths, a row of headings, then the rows; each cell may draw more than text.
+struct Column {
+    std::string heading;
+    double width;
+};
+
+Piece table_row(cairo_t* cr, const std::vector<Column>& columns,
+                const std::vector<std::string>& cells, bool heading,
+                std::function<double(cairo_t*, double, double, bool)> extra = {}) {
+    std::vector<SharedLayout> layouts;
+    double height = 0;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const std::string& text = k < cells.size() ? cells[k] : std::string();
+        SharedLayout layout = text_layout(cr, text, heading ? style::FONT_BOLD : style::FONT,
+                                          heading ? SMALL : BODY, columns[k].width - 2 * CELL_PAD);
+        height = std::max(height, extent_of(layout.get()).height);
+        layouts.push_back(layout);
+    }
+    // The last column may hold a drawing (the boxes) instead of text.
+    double extra_x = 0;
+    for (std::size_t k = 0; k + 1 < columns.size(); ++k)
+        extra_x += columns[k].width;
+    if (extra) height = std::max(height, extra(nullptr, 0, 0, false));
+    height += 2 * CELL_PAD;
+    return {height, [=](cairo_t* c, double x, double y) {
+                double at = x;
+                for (std::size_t k = 0; k < columns.size(); ++k) {
+                    show(c, layouts[k].get(), at + CELL_PAD, y + CELL_PAD,
+                         heading ? style::MUTED : style::INK);
+                    at += columns[k].width;
+                }
+                if (extra) extra(c, x + extra_x + CELL_PAD, y + CELL_PAD, true);
+                cairo_save(c);
+                cairo_set_source_rgb(c, style::GRID.r, style::GRID.g, style::GRID.b);
+                cairo_set_line_width(c, RULE_WIDTH);
+                cairo_move_to(c, x, y + height - RULE_WIDTH);
+                cairo_line_to(c, at, y + height - RULE_WIDTH);
+                cairo_stroke(c);
+                cairo_restore(c);
+            }};
+}
+
+// Boxes to tick off a monster's hit points, or a line to write on where there are too many.
+std::function<double(cairo_t*, double, double, bool)> hit_point_boxes(int hit_points,
+                                                                      double width) {
+    return [hit_points, width](cairo_t* cr, double x, double y, bool draw) {
+        if (hit_points > MAX_HIT_POINT_BOXES || hit_points < 1) {
+            if (draw) {
+                cairo_save(cr);
+                cairo_set_source_rgb(cr, style::INK.r, style::INK.g, style::INK.b);
+                cairo_set_line_width(cr, RULE_WIDTH);
+                cairo_move_to(cr, x, y + BODY);
+                cairo_line_to(cr, x + std::min(width - 2 * CELL_PAD, 160.0), y + BODY);
+                cairo_stroke(cr);
+                cairo_restore(cr);
+            }
+            return BODY + 2;
+        }
+        int rows = (hit_points + BOXES_A_ROW - 1) / BOXES_A_ROW;
+        if (draw) {
+            cairo_save(cr);
+            cairo_set_source_rgb(cr, style::INK.r, style::INK.g, style::INK.b);
+            cairo_set_line_width(cr, RULE_WIDTH);
+            for (int k = 0; k < hit_points; ++k) {
+                double bx = x + (k % BOXES_A_ROW) * (BOX + BOX_GAP);
+                double by = y + 1 + (k / BOXES_A_ROW) * (BOX + BOX_GAP);
+                // Every fifth box a little apart, for counting at a glance.
+                bx += ((k % BOXES_A_ROW) / 5) * BOX_GAP;
+                cairo_rectangle(cr, bx, by, BOX, BOX);
+            }
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+        return rows * (BOX + BOX_GAP) + 1;
+    };
+}
+
+// "a heap of rags, a heap of rags" as "a heap of rags (x2)", in the order first met.
+std::string counted(const std::vector<std::string>& items) {
+    std::vector<std::string> order;
+    std::map<std::string, int> count;
+    for (const std::string& item : items) {
+        if (item.empty()) continue;
+        if (count[item]++ == 0) order.push_back(item);
+    }
+    std::string text;
+    for (const std::string& item : order) {
+        if (!text.empty()) text += "; ";
+        text += item;
+        if (count[item] > 1) text += " (\u00d7" + std::to_string(count[item]) + ")";
+    }
+    return text;
+}
+
+Piece room_heading(cairo_t* cr, const Room& room, double width, bool continued) {
+    std::string head = "Room " + std::to_string(room.number);
+    std::string name = room.empty ? "empty" : room.name;
+    if (continued) name += " (continued)";
+    SharedLayout bold = text_layout(cr, head, style::FONT_BOLD, ROOM_HEADING, -1);
+    double head_width = extent_of(bold.get()).width + 8;
+    SharedLayout rest = text_layout(cr, name, style::FONT, ROOM_HEADING, width - head_width);
+    double height = std::max(extent_of(bold.get()).height, extent_of(rest.get()).height) + 4;
+    const bool muted = room.empty;
+    return {height + 3, [=](cairo_t* c, double x, double y) {
+                cairo_save(c);
+                cairo_set_source_rgb(c, style::INK.r, style::INK.g, style::INK.b);
+                cairo_set_line_width(c, RULE_WIDTH);
+                cairo_move_to(c, x, y);
+                cairo_line_to(c, x + width, y);
+                cairo_stroke(c);
+                cairo_restore(c);
+                show(c, bold.get(), x, y + 3, style::INK);
+                show(c, rest.get(), x + head_width, y + 3, muted ? style::MUTED : style::INK);
+            }};
+}
+
+void add_monsters(cairo_t* cr, const Room& room, double width, std::vector<Piece>& pieces) {
+    std::vector<Column> columns = {{"Monster", width * 0.36},
+                                   {"AR", width * 0.07},
+                                   {"HP", width * 0.07},
+                                   {"Damage", width * 0.50}};
+    std::vector<std::string> headings;
+    for (const Column& column : columns)
+        headings.push_back(column.heading);
+    pieces.push_back(table_row(cr, columns, headings, true));
+    for (const Monster& monster : room.monsters)
+        pieces.push_back(table_row(
+            cr, columns,
+            {monster.name, std::to_string(monster.ar), std::to_string(monster.hit_points), ""},
+            false, hit_point_boxes(monster.hit_points, columns.back().width)));
+    pieces.back().height += AFTER_PARAGRAPH;
+}
+
+// A list item: a bullet, and its text indented beside it.
+Piece bullet(cairo_t* cr, const std::string& text, double width, Colour colour, double after) {
+    SharedLayout mark = text_layout(cr, "\u2022", style::FONT, BODY, -1);
+    SharedLayout body = text_layout(cr, text, style::FONT, BODY, width - BULLET_INDENT);
+    return {extent_of(body.get()).height + after, [=](cairo_t* c, double x, double y) {
+                show(c, mark.get(), x + 2, y, colour);
+                show(c, body.get(), x + BULLET_INDENT, y, colour);
+            }};
+}
+
+// The heading "Treasure", then each heap with its container, its trap under it.
+void add_treasure(cairo_t* cr, const Room& room, double width, std::vector<Piece>& pieces) {
+    pieces.push_back(paragraph(labelled(cr, "Treasure", "", width), style::INK, 1));
+    for (const Treasure& heap : room.treasure) {
+        std::string text = joined(heap.items, "; ");
+        std::string container = joined(heap.container, " ");
+        if (!container.empty()) text += (text.empty() ? "In " : ", in ") + container;
+        pieces.push_back(bullet(cr, text, width, style::INK, heap.trap.empty() ? 2 : 0));
+        if (!heap.trap.empty())
+            pieces.push_back(
+                bullet(cr, "Trapped: " + joined(heap.trap, " "), width, style::SECRET, 2));
+    }
+    pieces.back().height += AFTER_PARAGRAPH - 2;
+}
+
+KeyBlock room_block(cairo_t* cr, const Room& room, double width) {
+    KeyBlock block;
+    block.pieces.push_back(room_heading(cr, room, width, false));
+    block.continued = [cr, &room, width] { return room_heading(cr, room, width, true); };
+    if (!room.description.empty())
+        block.pieces.push_back(
+            paragraph(text_layout(cr, joined(room.description, " "), style::FONT, BODY, width)));
+    if (!room.monsters.empty()) add_monsters(cr, room, width, block.pieces);
+    if (!room.treasure.empty()) add_treasure(cr, room, width, block.pieces);
+    if (room.trapped)
+        block.pieces.push_back(
+            paragraph(labelled(cr, "Trap", joined(room.trap, " "), width), style::SECRET));
+    if (!room.contents.empty())
+        block.pieces.push_back(paragraph(labelled(cr, "Contents", counted(room.contents), width)));
+    if (room.stairs)
+        block.pieces.push_back(paragraph(
+            labelled(cr, "Stairs", "leading to the surface or to a level below.", width)));
+    block.pieces.back().height += AFTER_BLOCK;
+    return block;
+}
+
+Piece heading(cairo_t* cr, const std::string& text, double width) {
+    return paragraph(text_layout(cr, text, style::FONT_BOLD, HEADING, width), style::INK, 5);
+}
+
+} // namespace
+
+std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width) {
+    std::vector<KeyBlock> blocks;
+    KeyBlock note;
+    note.pieces.push_back(heading(cr, "The gamemaster\u2019s note", width));
+    note.pieces.push_back(paragraph(text_layout(cr, level.note, style::FONT, BODY, width)));
+    note.pieces.back().height += AFTER_BLOCK;
+    blocks.push_back(std::move(note));
+
+    KeyBlock roaming;
+    roaming.pieces.push_back(heading(cr, "Roaming monsters", width));
+    std::vector<Column> columns = {{"", width * 0.06},
+                                   {"Monster", width * 0.64},
+                                   {"AR", width * 0.15},
+                                   {"Hit dice", width * 0.15}};
+    roaming.pieces.push_back(table_row(cr, columns, {"", "Monster", "AR", "Hit dice"}, true));
+    for (std::size_t k = 0; k < level.roaming.size(); ++k) {
+        const Roamer& roamer = level.roaming[k];
+        roaming.pieces.push_back(
+            table_row(cr, columns,
+                      {std::to_string(k + 1), roamer.name, std::to_string(roamer.ar),
+                       std::to_string(roamer.hit_dice)},
+                      false));
+    }
+    roaming.pieces.back().height += AFTER_BLOCK;
+    blocks.push_back(std::move(roaming));
+
+    for (const Room& room : level.rooms)
+        blocks.push_back(room_block(cr, room, width));
+    // The heading stays with the first room.
+    if (!level.rooms.empty()) {
+        std::vector<Piece>& first = blocks[2].pieces;
+        first.insert(first.begin(), heading(cr, "Rooms", width));
+    }
+    return blocks;
+}
+
+} // namespace sheet

@@ -1,0 +1,558 @@
+// SPDX-License-Identifier: MIT
+#include "sheet/draw/picture.hpp"
+
+#include "sheet/draw/style.hpp"
+#include "sheet/draw/typeset.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sheet {
+namespace {
+
+using style::Colour;
+
+constexpr double SAMPLE_WIDTH = 3.0; // a legend sample, in legend units
+constexpr double SAMPLE_HEIGHT = 1.6;
+constexpr double SAMPLE_GAP = 0.6; // between a sample and its name
+constexpr double ENTRY_GAP = 2.0;  // between one entry and the next
+constexpr double ROW_GAP = 0.5;
+constexpr double TITLE_PAGE_SIZE = 16; // points, on the PDF's first page
+constexpr double TEXT_PAGE_SIZE = 8.5;
+
+void set_colour(cairo_t* cr, Colour c) {
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+}
+
+struct Box {
+    double x0, y0, x1, y1;
+    bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
+// What the surface shows of the user space: only that part is drawn (a PNG is drawn band by
+// band).
+Box visible(cairo_t* cr) {
+    Box box{};
+    cairo_clip_extents(cr, &box.x0, &box.y0, &box.x1, &box.y1);
+    return box;
+}
+
+Box box_of(const Polyline& line, double grow) {
+    Box box{line[0].x, line[0].y, line[0].x, line[0].y};
+    for (Point p : line) {
+        box.x0 = std::min(box.x0, p.x);
+        box.y0 = std::min(box.y0, p.y);
+        box.x1 = std::max(box.x1, p.x);
+        box.y1 = std::max(box.y1, p.y);
+    }
+    return {box.x0 - grow, box.y0 - grow, box.x1 + grow, box.y1 + grow};
+}
+
+Box box_of(Segment s, double grow) {
+    return box_of(Polyline{s.a, s.b}, grow);
+}
+
+void add_line(cairo_t* cr, const Polyline& line) {
+    cairo_move_to(cr, line[0].x, line[0].y);
+    for (std::size_t k = 1; k < line.size(); ++k)
+        cairo_line_to(cr, line[k].x, line[k].y);
+    if (line.size() > 2 && line.front() == line.back()) cairo_close_path(cr);
+}
+
+// A closed outline with its corners rounded: a curve from the middle of each edge to the
+// middle of the next, bent by the corner between them.
+void add_rounded(cairo_t* cr, const Polyline& outline) {
+    const std::size_t n = outline.size() - 1; // the last point repeats the first
+    auto middle = [&](std::size_t k) {
+        const Point& a = outline[k % n];
+        const Point& b = outline[(k + 1) % n];
+        return Point{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    };
+    Point from = middle(0);
+    cairo_move_to(cr, from.x, from.y);
+    for (std::size_t k = 1; k <= n; ++k) {
+        const Point& corner = outline[k % n];
+        const Point to = middle(k);
+        cairo_curve_to(cr, from.x + (corner.x - from.x) * 2 / 3,
+                       from.y + (corner.y - from.y) * 2 / 3, to.x + (corner.x - to.x) * 2 / 3,
+                       to.y + (corner.y - to.y) * 2 / 3, to.x, to.y);
+        from = to;
+    }
+    cairo_close_path(cr);
+}
+
+struct Frame {
+    Point centre;
+    Point along;  // unit vector from a to b
+    Point across; // unit normal
+    double length;
+};
+
+Frame frame_of(Segment s) {
+    double dx = s.b.x - s.a.x;
+    double dy = s.b.y - s.a.y;
+    double length = std::hypot(dx, dy);
+    Point along{dx / length, dy / length};
+    return {{(s.a.x + s.b.x) / 2, (s.a.y + s.b.y) / 2}, along, {-along.y, along.x}, length};
+}
+
+void draw_plain_door(cairo_t* cr, Segment span) {
+    Frame f = frame_of(span);
+    double l = f.length / 2;
+    double t = style::DOOR_THICKNESS / 2;
+    auto corner = [&](double u, double v) {
+        return Point{f.centre.x + f.along.x * u + f.across.x * v,
+                     f.centre.y + f.along.y * u + f.across.y * v};
+    };
+    Point p[4] = {corner(-l, -t), corner(l, -t), corner(l, t), corner(-l, t)};
+    cairo_move_to(cr, p[0].x, p[0].y);
+    for (int k = 1; k < 4; ++k)
+        cairo_line_to(cr, p[k].x, p[k].y);
+    cairo_close_path(cr);
+    set_colour(cr, style::DOOR_FILL);
+    cairo_fill_preserve(cr);
+    set_colour(cr, style::DOOR_EDGE);
+    cairo_set_line_width(cr, style::DOOR_EDGE_WIDTH);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke(cr);
+}
+
+// A text centred on a point by its ink, with a halo of floor around it.
+void draw_centred(cairo_t* cr, const std::string& text, Point at, double size, Colour colour,
+                  double halo) {
+    Layout layout = make_layout(cr, text, style::FONT_BOLD, size);
+    InkBox ink = ink_of(layout.get());
+    double x = at.x - ink.x - ink.width / 2;
+    double y = at.y - ink.y - ink.height / 2;
+    if (halo > 0) {
+        cairo_save(cr);
+        cairo_move_to(cr, x, y);
+        pango_cairo_update_layout(cr, layout.get());
+        pango_cairo_layout_path(cr, layout.get());
+        set_colour(cr, style::FLOOR);
+        cairo_set_line_width(cr, halo);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    show(cr, layout.get(), x, y, colour);
+}
+
+// A room's number, digit by digit: the font's digits are all as wide as its widest, which
+// leaves a "1" standing apart from its neighbour.
+void draw_number(cairo_t* cr, int number, Point at, double size) {
+    const std::string digits = std::to_string(number);
+    std::vector<Layout> layouts;
+    std::vector<InkBox> inks;
+    const double gap = size * 0.08;
+    double width = -gap;
+    double top = 0;
+    double bottom = 0;
+    for (char digit : digits) {
+        layouts.push_back(make_layout(cr, std::string(1, digit), style::FONT_BOLD, size));
+        inks.push_back(ink_of(layouts.back().get()));
+        width += inks.back().width + gap;
+        top = inks.size() == 1 ? inks.back().y : std::min(top, inks.back().y);
+        bottom = std::max(bottom, inks.back().y + inks.back().height);
+    }
+    double x = at.x - width / 2;
+    const double y = at.y - top - (bottom - top) / 2;
+    for (std::size_t k = 0; k < layouts.size(); ++k) {
+        show(cr, layouts[k].get(), x - inks[k].x, y, style::LABEL);
+        x += inks[k].width + gap;
+    }
+}
+
+void draw_secret_door(cairo_t* cr, Segment span) {
+    cairo_move_to(cr, span.a.x, span.a.y);
+    cairo_line_to(cr, span.b.x, span.b.y);
+    set_colour(cr, style::SECRET);
+    cairo_set_line_width(cr, style::WALL_WIDTH);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_stroke(cr);
+    draw_centred(cr, "S", frame_of(span).centre, style::SECRET_MARK_SIZE, style::SECRET, 0.3);
+}
+
+void draw_bar(cairo_t* cr, Segment span) {
+    Frame f = frame_of(span);
+    double l = f.length / 2 + style::BAR_OVERHANG;
+    for (double side : {-1.0, 1.0}) {
+        double v = side * style::BAR_GAP / 2;
+        cairo_move_to(cr, f.centre.x - f.along.x * l + f.across.x * v,
+                      f.centre.y - f.along.y * l + f.across.y * v);
+        cairo_line_to(cr, f.centre.x + f.along.x * l + f.across.x * v,
+                      f.centre.y + f.along.y * l + f.across.y * v);
+    }
+    set_colour(cr, style::INK);
+    cairo_set_line_width(cr, style::BAR_WIDTH);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_stroke(cr);
+}
+
+void draw_stairs(cairo_t* cr, Point centre) {
+    const double w = style::STAIRS_WIDTH;
+    const double h = style::STAIRS_HEIGHT;
+    cairo_rectangle(cr, centre.x - w / 2, centre.y - h / 2, w, h);
+    for (int tread = 1; tread < style::STAIRS_TREADS; ++tread) {
+        double x = centre.x - w / 2 + w * tread / style::STAIRS_TREADS;
+        cairo_move_to(cr, x, centre.y - h / 2);
+        cairo_line_to(cr, x, centre.y + h / 2);
+    }
+    set_colour(cr, style::LABEL);
+    cairo_set_line_width(cr, style::STAIRS_LINE);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_stroke(cr);
+}
+
+// Short waves in rows across the water's box; the caller clips them to the water.
+void add_waves(cairo_t* cr, const Box& box) {
+    int row = 0;
+    for (double y = box.y0 + 0.7; y < box.y1; y += 1.0, ++row) {
+        for (double x = box.x0 + (row % 2 == 0 ? 0.2 : 0.9); x < box.x1; x += 1.4) {
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + 0.25, y - 0.3, x + 0.5, y - 0.3, x + 0.75, y);
+        }
+    }
+}
+
+// The water, its outline rounded, kept within its own tile: a passage that ends at a water
+// tile's side is walled there, and no water shows past that wall.
+void draw_water(cairo_t* cr, const Polyline& water, const Box& tile) {
+    cairo_save(cr);
+    cairo_rectangle(cr, tile.x0, tile.y0, tile.x1 - tile.x0, tile.y1 - tile.y0);
+    cairo_clip(cr);
+    add_rounded(cr, water);
+    set_colour(cr, style::WATER);
+    cairo_set_line_width(cr, style::WATER_ROUNDING);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_fill_preserve(cr);
+    cairo_stroke_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    add_waves(cr, box_of(water, 0));
+    set_colour(cr, style::WAVES);
+    cairo_set_line_width(cr, style::WAVE_WIDTH);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_restore(cr);
+}
+
+// The tile a map outline belongs to.
+Box tile_of(const Polyline& outline) {
+    Box box = box_of(outline, 0);
+    double x = std::floor((box.x0 + box.x1) / 2 / 8) * 8;
+    double y = std::floor((box.y0 + box.y1) / 2 / 8) * 8;
+    return {x, y, x + 8, y + 8};
+}
+
+void draw_grid(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    for (double x = std::ceil(x0); x <= x1; x += 1) {
+        cairo_move_to(cr, x, y0);
+        cairo_line_to(cr, x, y1);
+    }
+    for (double y = std::ceil(y0); y <= y1; y += 1) {
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, x1, y);
+    }
+    set_colour(cr, style::GRID);
+    cairo_set_line_width(cr, style::GRID_WIDTH);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_stroke(cr);
+}
+
+void stroke_walls(cairo_t* cr) {
+    set_colour(cr, style::INK);
+    cairo_set_line_width(cr, style::WALL_WIDTH);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
+// A legend sample in a 3 x 1.6 box: the symbol drawn as on the map.
+void draw_sample(cairo_t* cr, Symbol symbol) {
+    const double w = SAMPLE_WIDTH;
+    const double h = SAMPLE_HEIGHT;
+    const double mid = h / 2;
+    auto floor_strip = [&](double y0, double y1) {
+        set_colour(cr, style::ROCK);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_fill(cr);
+        set_colour(cr, style::FLOOR);
+        cairo_rectangle(cr, 0, y0, w, y1 - y0);
+        cairo_fill(cr);
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, y0, w, y1 - y0);
+        cairo_clip(cr);
+        draw_grid(cr, 0, y0 - 1, w, y1 + 1);
+        cairo_restore(cr);
+    };
+    switch (symbol) {
+    case Symbol::floor:
+        floor_strip(0.3, 1.3);
+        cairo_move_to(cr, 0, 0.3);
+        cairo_line_to(cr, w, 0.3);
+        cairo_move_to(cr, 0, 1.3);
+        cairo_line_to(cr, w, 1.3);
+        stroke_walls(cr);
+        break;
+    case Symbol::room:
+        floor_strip(0, h);
+        draw_number(cr, 12, {w / 2, mid}, 1.3);
+        break;
+    case Symbol::door:
+    case Symbol::secret_door:
+        floor_strip(0, h);
+        cairo_move_to(cr, 0, mid);
+        cairo_line_to(cr, 0.5, mid);
+        cairo_move_to(cr, w - 0.5, mid);
+        cairo_line_to(cr, w, mid);
+        stroke_walls(cr);
+        if (symbol == Symbol::door)
+            draw_plain_door(cr, {{0.5, mid}, {w - 0.5, mid}});
+        else
+            draw_secret_door(cr, {{0.5, mid}, {w - 0.5, mid}});
+        break;
+    case Symbol::bar:
+        set_colour(cr, style::ROCK);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_fill(cr);
+        set_colour(cr, style::FLOOR);
+        cairo_rectangle(cr, 0.5, 0, w - 1, 1.1);
+        cairo_fill(cr);
+        cairo_move_to(cr, 0.5, 0);
+        cairo_line_to(cr, 0.5, 1.1);
+        cairo_line_to(cr, w - 0.5, 1.1);
+        cairo_line_to(cr, w - 0.5, 0);
+        stroke_walls(cr);
+        draw_bar(cr, {{0.5, 1.1}, {w - 0.5, 1.1}});
+        break;
+    case Symbol::water:
+        set_colour(cr, style::ROCK);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_fill(cr);
+        draw_water(cr, {{0.4, 0.4}, {w - 0.4, 0.4}, {w - 0.4, h - 0.4}, {0.4, h - 0.4}, {0.4, 0.4}},
+                   {0, 0, w, h});
+        break;
+    case Symbol::stairs:
+        floor_strip(0, h);
+        draw_stairs(cr, {w / 2, mid});
+        break;
+    }
+}
+
+double legend_row_height() {
+    return SAMPLE_HEIGHT + ROW_GAP;
+}
+
+// Places the legend's entries in rows no wider than width, from (x, y) on; returns its height.
+double place_legend(const Plan& plan, double x, double y, double width, double unit,
+                    double text_size, std::vector<LegendPlace>& out) {
+    Measure measure;
+    out.clear();
+    double at = 0;
+    int row = 0;
+    for (Symbol symbol : legend_symbols(plan)) {
+        Layout name = make_layout(measure.cr(), symbol_name(symbol), style::FONT, text_size);
+        double entry = (SAMPLE_WIDTH + SAMPLE_GAP) * unit + extent_of(name.get()).width;
+        if (at > 0 && at + entry > width) {
+            at = 0;
+            ++row;
+        }
+        out.push_back({symbol, {x + at, y + row * legend_row_height() * unit}});
+        at += entry + ENTRY_GAP * unit;
+    }
+    return out.empty() ? 0 : (row + 1) * legend_row_height() * unit;
+}
+
+void draw_legend(cairo_t* cr, const PictureLayout& layout) {
+    const double u = layout.legend_unit;
+    for (const LegendPlace& place : layout.legend) {
+        cairo_save(cr);
+        cairo_translate(cr, place.at.x, place.at.y);
+        cairo_scale(cr, u, u);
+        draw_sample(cr, place.symbol);
+        cairo_rectangle(cr, 0, 0, SAMPLE_WIDTH, SAMPLE_HEIGHT);
+        set_colour(cr, style::INK);
+        cairo_set_line_width(cr, style::FRAME_WIDTH);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        Layout name = make_layout(cr, symbol_name(place.symbol), style::FONT, layout.text_size);
+        double y = place.at.y + (SAMPLE_HEIGHT * u - extent_of(name.get()).height) / 2;
+        show(cr, name.get(), place.at.x + (SAMPLE_WIDTH + SAMPLE_GAP) * u, y, style::INK);
+    }
+}
+
+} // namespace
+
+std::vector<Symbol> legend_symbols(const Plan& plan) {
+    std::vector<Symbol> symbols;
+    if (!plan.floors.empty()) symbols.push_back(Symbol::floor);
+    if (!plan.rooms.empty()) symbols.push_back(Symbol::room);
+    if (plan.has_plain_doors()) symbols.push_back(Symbol::door);
+    if (plan.has_secret_doors()) symbols.push_back(Symbol::secret_door);
+    if (!plan.bars.empty()) symbols.push_back(Symbol::bar);
+    if (!plan.water.empty()) symbols.push_back(Symbol::water);
+    if (plan.has_stairs()) symbols.push_back(Symbol::stairs);
+    return symbols;
+}
+
+const char* symbol_name(Symbol symbol) {
+    switch (symbol) {
+    case Symbol::floor:
+        return "Floor and wall (a square a character)";
+    case Symbol::room:
+        return "Room number";
+    case Symbol::door:
+        return "Door";
+    case Symbol::secret_door:
+        return "Secret door";
+    case Symbol::bar:
+        return "Bar across the passage";
+    case Symbol::water:
+        return "Water";
+    case Symbol::stairs:
+        return "Stairs";
+    }
+    return "";
+}
+
+std::string title_of(const Level& level) {
+    return "Dungeon level " + std::to_string(level.dungeon_level);
+}
+
+std::string subtitle_of(const Level& level, const Plan& plan) {
+    std::string text =
+        "For characters of level " + std::to_string(level.character_level) + " or higher";
+    if (plan.players) text += " \u2014 players\u2019 map";
+    return text;
+}
+
+PictureLayout raster_layout(const Level& level, const Plan& plan, int grid) {
+    (void)level;
+    PictureLayout layout;
+    const double g = grid;
+    layout.square = g;
+    layout.width = (plan.width + 2 * PICTURE_MARGIN) * g;
+    layout.height = (TITLE_BAND + plan.height + LEGEND_BAND) * g;
+    layout.map_at = {PICTURE_MARGIN * g, TITLE_BAND * g};
+    layout.title_size = 1.6 * g;
+    layout.text_size = 1.0 * g;
+    layout.title_at = {PICTURE_MARGIN * g, 0.45 * g};
+    layout.subtitle_at = {PICTURE_MARGIN * g, 2.45 * g};
+    layout.legend_unit = g;
+    place_legend(plan, layout.map_at.x, (TITLE_BAND + plan.height + 1) * g, plan.width * g, g,
+                 layout.text_size, layout.legend);
+    return layout;
+}
+
+PictureLayout page_layout(const Level& level, const Plan& plan, double x, double y, double width,
+                          double height) {
+    PictureLayout layout;
+    layout.title_size = TITLE_PAGE_SIZE;
+    layout.text_size = TEXT_PAGE_SIZE;
+    layout.legend_unit = TEXT_PAGE_SIZE / 1.1;
+    Measure measure;
+    Layout title = make_layout(measure.cr(), title_of(level), style::FONT_BOLD, layout.title_size);
+    Layout subtitle =
+        make_layout(measure.cr(), subtitle_of(level, plan), style::FONT, layout.text_size);
+    const double title_height = extent_of(title.get()).height;
+    const double heading = title_height + extent_of(subtitle.get()).height + 10;
+    const double gap = 8;
+    // The legend wraps at the map's width, and the map's size depends on the legend's height.
+    double map_width = width;
+    std::vector<LegendPlace> legend;
+    double square = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        double legend_height =
+            place_legend(plan, 0, 0, map_width, layout.legend_unit, layout.text_size, legend);
+        double map_height = height - heading - gap - legend_height;
+        square = std::min(width / plan.width, map_height / plan.height);
+        map_width = square * plan.width;
+    }
+    layout.square = square;
+    layout.width = width;
+    layout.height = height;
+    layout.map_at = {x + (width - map_width) / 2, y + heading};
+    layout.title_at = {layout.map_at.x, y};
+    layout.subtitle_at = {layout.map_at.x, y + title_height + 2};
+    const double legend_y = layout.map_at.y + plan.height * square + gap;
+    for (LegendPlace& place : legend)
+        place.at = {place.at.x + layout.map_at.x, place.at.y + legend_y};
+    layout.legend = std::move(legend);
+    return layout;
+}
+
+void draw_map(cairo_t* cr, const Plan& plan) {
+    const Box view = visible(cr);
+    const Box whole{0, 0, plan.width, plan.height};
+    if (!view.meets(whole)) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, plan.width, plan.height);
+    cairo_clip(cr);
+    // Floor and grid everywhere, then the rock around the floor: cheaper than a grid clipped to
+    // hundreds of outlines.
+    set_colour(cr, style::FLOOR);
+    cairo_paint(cr);
+    draw_grid(cr, std::max(0.0, view.x0), std::max(0.0, view.y0), std::min(plan.width, view.x1),
+              std::min(plan.height, view.y1));
+    cairo_rectangle(cr, 0, 0, plan.width, plan.height);
+    for (const Polyline& floor : plan.floors)
+        if (view.meets(box_of(floor, 0))) add_line(cr, floor);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    set_colour(cr, style::ROCK);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    for (const Polyline& water : plan.water)
+        if (view.meets(box_of(water, 1))) draw_water(cr, water, tile_of(water));
+    cairo_restore(cr);
+    cairo_rectangle(cr, 0, 0, plan.width, plan.height);
+    set_colour(cr, style::INK);
+    cairo_set_line_width(cr, style::FRAME_WIDTH);
+    cairo_stroke(cr);
+
+    // Walls on the map's edge are drawn whole, over its frame.
+    bool any_wall = false;
+    for (const Polyline& wall : plan.walls) {
+        if (!view.meets(box_of(wall, style::WALL_WIDTH))) continue;
+        add_line(cr, wall);
+        any_wall = true;
+    }
+    if (any_wall) stroke_walls(cr);
+    for (const Segment& bar : plan.bars)
+        if (view.meets(box_of(bar, 1))) draw_bar(cr, bar);
+    for (const Door& door : plan.doors) {
+        if (!view.meets(box_of(door.span, 1))) continue;
+        if (door.secret)
+            draw_secret_door(cr, door.span);
+        else
+            draw_plain_door(cr, door.span);
+    }
+    for (const RoomMark& mark : plan.rooms) {
+        const Box around{mark.at.x - 4, mark.at.y - 4, mark.at.x + 4, mark.at.y + 4};
+        if (!view.meets(around)) continue;
+        draw_number(cr, mark.number, mark.at, style::NUMBER_SIZE);
+        if (mark.stairs) draw_stairs(cr, {mark.at.x, mark.at.y + style::STAIRS_BELOW});
+    }
+}
+
+void draw_picture(cairo_t* cr, const Level& level, const Plan& plan, const PictureLayout& layout) {
+    const Box view = visible(cr);
+    if (view.meets({0, 0, layout.width, layout.map_at.y})) {
+        Layout title = make_layout(cr, title_of(level), style::FONT_BOLD, layout.title_size);
+        show(cr, title.get(), layout.title_at.x, layout.title_at.y, style::INK);
+        Layout subtitle = make_layout(cr, subtitle_of(level, plan), style::FONT, layout.text_size);
+        show(cr, subtitle.get(), layout.subtitle_at.x, layout.subtitle_at.y, style::MUTED);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, layout.map_at.x, layout.map_at.y);
+    cairo_scale(cr, layout.square, layout.square);
+    draw_map(cr, plan);
+    cairo_restore(cr);
+    const double legend_top = layout.map_at.y + plan.height * layout.square;
+    if (view.meets({0, legend_top, layout.width + layout.map_at.x * 2, view.y1 + 1}))
+        draw_legend(cr, layout);
+}
+
+} // namespace sheet

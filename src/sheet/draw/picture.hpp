@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// The map picture: the whole level as a dungeon map (rock, floor with its grid, walls, doors,
+// bars, water, room numbers, stairs) under its title and over a legend of the symbols it shows.
+// One drawing routine serves every surface: the SVG, the PNG, the PDF's first page and the
+// tabletop map's image differ only in the surface and the layout they are drawn with.
+#pragma once
+
+#include "sheet/read/level.hpp"
+#include "sheet/plan/plan.hpp"
+
+#include <cairo.h>
+#include <string>
+#include <vector>
+
+namespace sheet {
+
+// A picture made with --grid PIXELS: the map begins this many squares from the left and from
+// the top, and the picture is the map plus these squares around it.
+constexpr int PICTURE_MARGIN = 1;
+constexpr int TITLE_BAND = 4;
+constexpr int LEGEND_BAND = 4;
+
+enum class Symbol { floor, room, door, secret_door, bar, water, stairs };
+
+// The symbols the plan shows, in the legend's order.
+std::vector<Symbol> legend_symbols(const Plan& plan);
+const char* symbol_name(Symbol symbol);
+
+struct LegendPlace {
+    Symbol symbol;
+    Point at; // top left of its sample
+};
+
+struct PictureLayout {
+    double width = 0; // the whole picture, in the surface's units
+    double height = 0;
+    double square = 1; // units per map square
+    Point map_at;      // the map's top left
+    Point title_at;
+    Point subtitle_at;
+    double title_size = 0;
+    double text_size = 0;
+    double legend_unit = 0; // a legend sample is 3 x 1.6 of these
+    std::vector<LegendPlace> legend;
+};
+
+// The picture at grid pixels a square (SVG, PNG).
+PictureLayout raster_layout(const Level& level, const Plan& plan, int grid);
+// The picture fitted into the box (x, y, width, height) of a page, in points.
+PictureLayout page_layout(const Level& level, const Plan& plan, double x, double y, double width,
+                          double height);
+
+// The title's two lines.
+std::string title_of(const Level& level);
+std::string subtitle_of(const Level& level, const Plan& plan);
+
+// Draws the map in map squares: the caller's transform takes a square to its size.
+void draw_map(cairo_t* cr, const Plan& plan);
+// Draws title, map and legend as laid out.
+void draw_picture(cairo_t* cr, const Level& level, const Plan& plan, const PictureLayout& layout);
+
+} // namespace sheet

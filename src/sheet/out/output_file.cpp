@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "sheet/out/output_file.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sheet {
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+    std::filesystem::path target(path_);
+    std::filesystem::path folder = target.parent_path();
+    // Hidden, and in the same folder, so the rename cannot cross file systems.
+    temporary_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    fd_ = mkstemp(temporary_.data());
+    if (fd_ < 0) {
+        int error = errno;
+        temporary_.clear();
+        fail(error);
+    }
+    // Read by all, like any file the user makes (mkstemp keeps it to its owner).
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd_, 0666 & ~mask);
+}
+
+OutputFile::~OutputFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+void OutputFile::fail(int error) {
+    throw OutputError("cannot write " + path_ + ": " + std::strerror(error));
+}
+
+void OutputFile::write(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        ssize_t done = ::write(fd_, bytes, length);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) fail(errno);
+        bytes += done;
+        length -= static_cast<std::size_t>(done);
+    }
+}
+
+void OutputFile::commit() {
+    int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) fail(errno);
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
+    temporary_.clear();
+}
+
+} // namespace sheet

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#include "sheet/out/surface.hpp"
+
+namespace sheet {
+
+bool CStream::put(const char* bytes, std::size_t length) noexcept {
+    if (failed_) return false;
+    try {
+        (*sink_)(bytes, length);
+    } catch (const std::exception& error) {
+        fail(error.what());
+    } catch (...) {
+        fail("the file could not be written");
+    }
+    return !failed_;
+}
+
+void CStream::fail(std::string why) noexcept {
+    if (failed_) return;
+    failed_ = true;
+    error_ = std::move(why);
+}
+
+cairo_status_t CStream::to_cairo(void* closure, const unsigned char* data, unsigned int length) {
+    auto* stream = static_cast<CStream*>(closure);
+    return stream->put(reinterpret_cast<const char*>(data), length) ? CAIRO_STATUS_SUCCESS
+                                                                     : CAIRO_STATUS_WRITE_ERROR;
+}
+
+} // namespace sheet

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "sheet/out/svg.hpp"
+
+#include "sheet/draw/style.hpp"
+
+#include <cairo-svg.h>
+
+namespace sheet {
+
+void write_svg(double width, double height, const Drawing& draw, const Sink& sink) {
+    CStream stream(sink);
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(CStream::to_cairo, &stream, width, height);
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, style::PAPER.r, style::PAPER.g, style::PAPER.b);
+    cairo_paint(cr);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (stream.failed()) throw OutputError(stream.error());
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw OutputError(std::string("the SVG could not be made: ") +
+                          cairo_status_to_string(status));
+}
+
+} // namespace sheet

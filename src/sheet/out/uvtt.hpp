@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// The level as a Universal VTT map (the .dd2vtt files that virtual tabletops import): the map's
+// size in squares, its walls as lines of sight, its doors as closed portals, and its picture.
+#pragma once
+
+#include "sheet/plan/plan.hpp"
+
+#include <string>
+
+namespace sheet {
+
+constexpr double UVTT_FORMAT = 0.3;
+
+// The map's JSON; png is the picture of the bare map at grid pixels a square.
+std::string uvtt_json(const Plan& plan, int grid, const std::string& png);
+
+} // namespace sheet

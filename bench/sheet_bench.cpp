@@ -2,12 +2,13 @@
 // What a sheet of the large level in the fixtures costs, step by step and format by format:
 // reading the file, the plan, each format made into memory, and one band of the PNG drawn
 // without encoding it. bench/sheet_run.sh times the real program and measures its memory.
-#include "sheet/picture.hpp"
-#include "sheet/plan.hpp"
-#include "sheet/raster.hpp"
-#include "sheet/reader.hpp"
-#include "sheet/sheet_pdf.hpp"
-#include "sheet/uvtt.hpp"
+#include "sheet/draw/picture.hpp"
+#include "sheet/plan/plan.hpp"
+#include "sheet/out/png.hpp"
+#include "sheet/out/svg.hpp"
+#include "sheet/read/reader.hpp"
+#include "sheet/out/pdf.hpp"
+#include "sheet/out/uvtt.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fstream>

@@ -5,9 +5,9 @@
 // tabletop map's walls tried as a player's sight and steps would try them.
 #include "cups/scheduler.hpp"
 #include "harness.hpp"
-#include "sheet/picture.hpp"
+#include "sheet/draw/picture.hpp"
 #include "sheet_run.hpp"
-#include "sight.hpp"
+#include "support/sight.hpp"
 
 #include <cmath>
 #include <deque>

@@ -2,7 +2,7 @@
 #include "sheet_run.hpp"
 
 #include "dialogue.hpp"
-#include "sheet/style.hpp"
+#include "sheet/draw/style.hpp"
 
 #include <cmath>
 #include <cstdlib>

@@ -147,11 +147,4 @@ TEST_F(Compat, TheAdmittedSetsAnswerAsTheTestsDo) {
     }
 }
 
-TEST_F(Compat, ProgramsOpenEdgesAreTheDrawnOnes) {
-    EXPECT_EQ(map::open_at(map::Edge::top), map_support::OPEN_TOP);
-    EXPECT_EQ(map::open_at(map::Edge::bottom), map_support::OPEN_BOTTOM);
-    EXPECT_EQ(map::open_at(map::Edge::left), map_support::OPEN_LEFT);
-    EXPECT_EQ(map::open_at(map::Edge::right), map_support::OPEN_RIGHT);
-}
-
 } // namespace

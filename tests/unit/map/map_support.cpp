@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "map_support.hpp"
 
+#include "dlev/layout.hpp"
 #include "map/compat.hpp"
 #include "map/generator.hpp"
 #include "map/printout.hpp"
@@ -40,14 +41,10 @@ bool listed(const map::CompatList& list, long tile) {
     return false;
 }
 
-const map::TileSet OPEN_TOP =
-    tiles({3, 4, 5, 7, 8, 10, 11, 15, 18, 19, 22, 23, 24, 30, 32, 35, 38});
-const map::TileSet OPEN_BOTTOM =
-    tiles({1, 2, 5, 6, 8, 10, 14, 15, 20, 21, 22, 23, 25, 30, 32, 36, 38});
-const map::TileSet OPEN_LEFT =
-    tiles({1, 3, 5, 6, 7, 8, 9, 12, 16, 19, 20, 23, 26, 29, 31, 32, 33, 34, 38});
-const map::TileSet OPEN_RIGHT =
-    tiles({2, 4, 5, 6, 7, 8, 9, 13, 16, 18, 21, 22, 27, 28, 31, 32, 33, 34, 38});
+const map::TileSet OPEN_TOP = dlev::open_at(dlev::Side::top);
+const map::TileSet OPEN_BOTTOM = dlev::open_at(dlev::Side::bottom);
+const map::TileSet OPEN_LEFT = dlev::open_at(dlev::Side::left);
+const map::TileSet OPEN_RIGHT = dlev::open_at(dlev::Side::right);
 const map::TileSet ROOM_TILES = tiles({8, 11, 12, 13, 14, 38});
 
 std::string shown_row(int tile, int row) {
@@ -81,19 +78,9 @@ std::vector<std::string> split_crlf(const std::string& bytes, std::string& fault
 
 // A secret mark may stand where a room kind's door or entry is drawn.
 bool may_be_secret(int tile, int row, int pos) {
-    switch (tile) {
-    case 8:
-    case 11:
-        return row == 1 && (pos == 4 || pos == 5);
-    case 12:
-        return (row == 4 || row == 5) && pos == 1;
-    case 13:
-        return (row == 4 || row == 5) && pos == 8;
-    case 14:
-        return row == 8 && (pos == 4 || pos == 5);
-    default:
-        return false;
-    }
+    std::optional<dlev::SecretMark> mark = dlev::secret_mark(tile);
+    return mark && ((row == mark->row1 && pos == mark->pos1) ||
+                     (row == mark->row2 && pos == mark->pos2));
 }
 
 bool shows(int tile, const std::vector<std::string>& cell) {
@@ -124,7 +111,7 @@ ReadMap read_map(const std::string& bytes, int size) {
         map.fault = "line count " + std::to_string(lines.size());
         return map;
     }
-    if (lines[strip_lines] != map::CUT_LINE) {
+    if (lines[strip_lines] != dlev::CUT_LINE) {
         map.fault = "cut line is \"" + lines[strip_lines] + "\"";
         return map;
     }

@@ -22,8 +22,8 @@ bool has(map::TileSet set, long tile);
 std::vector<int> members(map::TileSet set);
 bool listed(const map::CompatList& list, long tile);
 
-// The open edges of the tiles as the catalogue draws them (water and the fill tile closed
-// everywhere); the tables of the tile set and of the compatibility lists, as the tests read them.
+// The open sides of the tiles as their shapes tell them (the tile tests hold them against the
+// art), and the room tiles.
 extern const map::TileSet OPEN_TOP;
 extern const map::TileSet OPEN_BOTTOM;
 extern const map::TileSet OPEN_LEFT;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The picture's legend lists what the map shows and nothing else, and the picture's size follows
 // the grid.
-#include "sheet/picture.hpp"
-#include "sheet/reader.hpp"
+#include "sheet/draw/picture.hpp"
+#include "sheet/read/reader.hpp"
 #include "sheet_support.hpp"
 
 #include <gtest/gtest.h>

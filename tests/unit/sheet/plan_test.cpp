@@ -2,12 +2,11 @@
 // The plan of a level: how cells meet (one door where two rooms share it, a wall across a mouth
 // that leads nowhere, secret doors kept from the players), and the fixtures' plans walked and
 // looked through as a player on a tabletop would.
-#include "map/compat.hpp"
-#include "map/tiles.hpp"
-#include "sheet/plan.hpp"
-#include "sheet/reader.hpp"
+#include "dlev/shapes.hpp"
+#include "sheet/plan/plan.hpp"
+#include "sheet/read/reader.hpp"
 #include "sheet_support.hpp"
-#include "sight.hpp"
+#include "support/sight.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -161,17 +160,11 @@ TEST(sheet_plan, RoomsCarryTheirNumbersAndStairsFromTheModule) {
 // The cells a walk from one cell may reach by the catalogue: across every side where both
 // tiles open, except a secret door in the players' copy.
 std::set<int> catalogue_component(const sheet::Level& level, int start, bool players) {
-    const std::map<int, map::Edge> secret_sides = {{8, map::Edge::top},
-                                                   {11, map::Edge::top},
-                                                   {12, map::Edge::left},
-                                                   {13, map::Edge::right},
-                                                   {14, map::Edge::bottom}};
-    auto opens = [](int tile, map::Edge edge) {
-        return (map::open_at(edge) & map::tile_bit(tile)) != 0;
+    auto opens = [](int tile, dlev::Side edge) {
+        return (dlev::open_at(edge) & dlev::tile_bit(tile)) != 0;
     };
-    auto secret = [&](const sheet::Cell& cell, map::Edge edge) {
-        auto side = secret_sides.find(cell.tile);
-        return cell.secret && side != secret_sides.end() && side->second == edge;
+    auto secret = [](const sheet::Cell& cell, dlev::Side side) {
+        return cell.secret && dlev::tile_shape(cell.tile).secret_side == side;
     };
     const sheet::LevelMap& grid = level.map;
     std::set<int> seen{start};
@@ -184,11 +177,11 @@ std::set<int> catalogue_component(const sheet::Level& level, int start, bool pla
         const sheet::Cell& cell = grid.at(r, c);
         const struct {
             int dr, dc;
-            map::Edge mine, theirs;
-        } steps[] = {{-1, 0, map::Edge::top, map::Edge::bottom},
-                     {1, 0, map::Edge::bottom, map::Edge::top},
-                     {0, -1, map::Edge::left, map::Edge::right},
-                     {0, 1, map::Edge::right, map::Edge::left}};
+            dlev::Side mine, theirs;
+        } steps[] = {{-1, 0, dlev::Side::top, dlev::Side::bottom},
+                     {1, 0, dlev::Side::bottom, dlev::Side::top},
+                     {0, -1, dlev::Side::left, dlev::Side::right},
+                     {0, 1, dlev::Side::right, dlev::Side::left}};
         for (const auto& step : steps) {
             int nr = r + step.dr;
             int nc = c + step.dc;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "map/tiles.hpp"
-#include "sheet/reader.hpp"
+#include "dlev/tiles.hpp"
+#include "sheet/read/reader.hpp"
 #include "sheet_support.hpp"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using sheet::Block;
+using sheet::TileMatch;
 using sheet::identify_block;
 using sheet::ReadError;
 using sheet_test::fixture;
@@ -31,7 +31,7 @@ std::vector<std::string> art_of(const Put& put) {
     return {lines.begin(), lines.begin() + 8};
 }
 
-Block identify(const std::vector<std::string>& art) {
+TileMatch identify(const std::vector<std::string>& art) {
     std::string_view rows[8];
     for (std::size_t k = 0; k < 8; ++k)
         rows[k] = std::string_view(art[k]).substr(0, 8);
@@ -40,8 +40,8 @@ Block identify(const std::vector<std::string>& art) {
 
 TEST(sheet_reader, EveryTileKindIsToldApartByItsArtAndMarks) {
     const int kinds_with_secret_doors[] = {8, 11, 12, 13, 14};
-    for (int tile = 1; tile <= map::TILE_COUNT; ++tile) {
-        const bool room = map::is_room_tile(tile);
+    for (int tile = 1; tile <= dlev::TILE_COUNT; ++tile) {
+        const bool room = dlev::is_room_tile(tile);
         for (int number : {7, 42, 105, 414}) {
             for (bool secret : {false, true}) {
                 bool can_be_secret = std::find(std::begin(kinds_with_secret_doors),
@@ -50,7 +50,7 @@ TEST(sheet_reader, EveryTileKindIsToldApartByItsArtAndMarks) {
                 if ((secret && !can_be_secret) || (!room && number != 7)) continue;
                 SCOPED_TRACE("tile " + std::to_string(tile) + ", room " + std::to_string(number) +
                              (secret ? ", secret" : ""));
-                Block block = identify(art_of({tile, room ? number : 0, secret}));
+                TileMatch block = identify(art_of({tile, room ? number : 0, secret}));
                 EXPECT_EQ(block.tile, tile);
                 EXPECT_EQ(block.room, room ? number : 0);
                 EXPECT_EQ(block.secret, secret);
@@ -84,7 +84,7 @@ TEST(sheet_reader, MarksWhereNoMarkGoesMakeAnUnknownBlock) {
         std::vector<std::string> art = art_of({c.tile, c.room, false});
         if (c.row != 0)
             art[static_cast<std::size_t>(c.row - 1)][static_cast<std::size_t>(c.pos - 1)] = c.put;
-        if (c.room == 0 && map::is_room_tile(c.tile) && c.row == 4 && c.pos == 4)
+        if (c.room == 0 && dlev::is_room_tile(c.tile) && c.row == 4 && c.pos == 4)
             art[3].replace(4, 2, "  ");
         EXPECT_EQ(identify(art).tile, 0);
     }

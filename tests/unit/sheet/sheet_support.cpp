@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet_support.hpp"
 
-#include "map/tiles.hpp"
+#include "dlev/layout.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -9,28 +9,17 @@
 namespace sheet_test {
 namespace {
 
-// The positions (row, position) each room kind's secret door writes "S" into.
-struct Mark {
-    int tile, row1, pos1, row2, pos2;
-};
-constexpr Mark SECRET_MARKS[] = {
-    {8, 1, 4, 1, 5}, {11, 1, 4, 1, 5}, {12, 4, 1, 5, 1}, {13, 4, 8, 5, 8}, {14, 8, 4, 8, 5}};
-
 std::string art_row(const Put& put, int row) {
-    const map::ArtRow& art =
-        map::initial_store()[static_cast<std::size_t>(map::store_row(put.tile, row))];
-    std::string text(art.data(), map::ART_WIDTH);
+    std::string text(dlev::art(put.tile, row));
     if (put.room != 0 && row == 4) {
         std::string digits = std::to_string(put.room);
         digits.resize(3, ' ');
         text.replace(3, 3, digits);
     }
-    if (put.secret)
-        for (const Mark& m : SECRET_MARKS)
-            if (m.tile == put.tile) {
-                if (row == m.row1) text[static_cast<std::size_t>(m.pos1 - 1)] = 'S';
-                if (row == m.row2) text[static_cast<std::size_t>(m.pos2 - 1)] = 'S';
-            }
+    if (std::optional<dlev::SecretMark> m = dlev::secret_mark(put.tile); put.secret && m) {
+        if (row == m->row1) text[static_cast<std::size_t>(m->pos1 - 1)] = 'S';
+        if (row == m->row2) text[static_cast<std::size_t>(m->pos2 - 1)] = 'S';
+    }
     return text;
 }
 
@@ -55,7 +44,7 @@ int number_rooms(Grid& grid) {
     for (int first : {1, 10})
         for (int r = 1; r <= grid.rows; ++r)
             for (int c = first; c < first + 9; ++c)
-                if (map::is_room_tile(grid.at(r, c).tile)) grid.at(r, c).room = next++;
+                if (dlev::is_room_tile(grid.at(r, c).tile)) grid.at(r, c).room = next++;
     return next - 1;
 }
 

@@ -4,7 +4,7 @@
 // each followed by a short module.
 #pragma once
 
-#include "sheet/level.hpp"
+#include "sheet/read/level.hpp"
 
 #include <string>
 #include <vector>

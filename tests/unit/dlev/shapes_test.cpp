@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Each tile kind's shape against its art, the sides its catalogue lists, and the neighbours its
 // compatibility lists allow.
+#include "dlev/layout.hpp"
+#include "dlev/shapes.hpp"
 #include "map/compat.hpp"
-#include "map/tiles.hpp"
-#include "sheet/shapes.hpp"
-#include "sight.hpp"
+#include "support/sight.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,18 +14,17 @@
 
 namespace {
 
-using sheet::Edge;
-using sheet::Point;
-using sheet::Segment;
-using sheet::Side;
-using sheet::tile_shape;
+using dlev::EdgeKind;
+using dlev::Point;
+using dlev::Segment;
+using dlev::Side;
+using dlev::tile_shape;
 
 const std::string WALL_INK = "_|/\\-";
 const std::string WATER_INK = "^WATER";
 
 char art(int tile, int row, int pos) {
-    return map::initial_store()[static_cast<std::size_t>(map::store_row(tile, row))]
-                               [static_cast<std::size_t>(pos - 1)];
+    return dlev::art(tile, row)[static_cast<std::size_t>(pos - 1)];
 }
 
 // Where a character puts its ink: "_" along the foot of its square, the rest in the middle.
@@ -44,18 +43,17 @@ double nearest(Point p, const std::vector<Segment>& segments) {
     return best;
 }
 
-std::vector<Segment> edges_of(int tile, std::initializer_list<Edge> kinds) {
+std::vector<Segment> edges_of(int tile, std::initializer_list<EdgeKind> kinds) {
     std::vector<Segment> out;
-    for (const auto& ring : tile_shape(tile).floors)
-        for (std::size_t k = 0; k < ring.size(); ++k)
-            for (Edge kind : kinds)
-                if (ring[k].next == kind)
-                    out.push_back({ring[k].at, ring[(k + 1) % ring.size()].at});
+    const auto ring = tile_shape(tile).floor;
+    for (std::size_t k = 0; k < ring.size(); ++k)
+        for (EdgeKind kind : kinds)
+            if (ring[k].next == kind) out.push_back({ring[k].at, ring[(k + 1) % ring.size()].at});
     return out;
 }
 
 std::vector<Segment> doors_of(int tile) {
-    std::vector<Segment> doors = edges_of(tile, {Edge::door, Edge::entry});
+    std::vector<Segment> doors = edges_of(tile, {EdgeKind::door, EdgeKind::entry});
     for (const Segment& s : tile_shape(tile).inner_doors)
         doors.push_back(s);
     return doors;
@@ -80,8 +78,8 @@ const char* name_of(Side side) {
 // The mouths and doors on one side, as spans along that side.
 std::set<std::pair<double, double>> openings(int tile, Side side) {
     std::set<std::pair<double, double>> spans;
-    for (const Segment& s : edges_of(tile, {Edge::open, Edge::door, Edge::entry})) {
-        if (sheet::side_of(s.a, s.b) != side) continue;
+    for (const Segment& s : edges_of(tile, {EdgeKind::open, EdgeKind::door, EdgeKind::entry})) {
+        if (dlev::side_of(s.a, s.b) != side) continue;
         bool across = side == Side::top || side == Side::bottom;
         double from = across ? s.a.x : s.a.y;
         double to = across ? s.b.x : s.b.y;
@@ -90,13 +88,13 @@ std::set<std::pair<double, double>> openings(int tile, Side side) {
     return spans;
 }
 
-TEST(sheet_shapes, EveryInkOfTheArtIsDrawnByItsShape) {
-    for (int tile = 1; tile <= map::TILE_COUNT; ++tile) {
+TEST(dlev_shapes, EveryInkOfTheArtIsDrawnByItsShape) {
+    for (int tile = 1; tile <= dlev::TILE_COUNT; ++tile) {
         SCOPED_TRACE("tile " + std::to_string(tile));
-        const std::vector<Segment> walls = edges_of(tile, {Edge::wall});
-        const std::vector<Segment> openings = edges_of(tile, {Edge::open, Edge::entry});
+        const std::vector<Segment> walls = edges_of(tile, {EdgeKind::wall});
+        const std::vector<Segment> openings = edges_of(tile, {EdgeKind::open, EdgeKind::entry});
         const std::vector<Segment> doors = doors_of(tile);
-        const std::vector<Segment> bars = edges_of(tile, {Edge::bar});
+        const std::vector<Segment> bars = edges_of(tile, {EdgeKind::bar});
         std::vector<sight::P> water;
         for (Point p : tile_shape(tile).water)
             water.push_back({p.x, p.y});
@@ -106,7 +104,7 @@ TEST(sheet_shapes, EveryInkOfTheArtIsDrawnByItsShape) {
                 const Point at = anchor(ch, row, pos);
                 SCOPED_TRACE(std::string("'") + ch + "' at row " + std::to_string(row) +
                              ", position " + std::to_string(pos));
-                if (tile == map::WATER_TILE) {
+                if (tile == dlev::WATER_TILE) {
                     if (ch != ' ') {
                         EXPECT_NE(WATER_INK.find(ch), std::string::npos);
                         EXPECT_TRUE(sight::inside({at.x, at.y}, water));
@@ -125,14 +123,14 @@ TEST(sheet_shapes, EveryInkOfTheArtIsDrawnByItsShape) {
     }
 }
 
-TEST(sheet_shapes, NoWallStandsWhereTheArtHasNoInk) {
-    for (int tile = 1; tile <= map::TILE_COUNT; ++tile) {
+TEST(dlev_shapes, NoWallStandsWhereTheArtHasNoInk) {
+    for (int tile = 1; tile <= dlev::TILE_COUNT; ++tile) {
         SCOPED_TRACE("tile " + std::to_string(tile));
         std::vector<Point> inked;
         for (int row = 1; row <= 8; ++row)
             for (int pos = 1; pos <= 8; ++pos)
                 if (char ch = art(tile, row, pos); ch != ' ') inked.push_back(anchor(ch, row, pos));
-        for (const Segment& s : edges_of(tile, {Edge::wall, Edge::bar})) {
+        for (const Segment& s : edges_of(tile, {EdgeKind::wall, EdgeKind::bar})) {
             const double length = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
             for (double t = 0; t <= length; t += 0.25) {
                 Point p{s.a.x + (s.b.x - s.a.x) * t / length, s.a.y + (s.b.y - s.a.y) * t / length};
@@ -142,17 +140,15 @@ TEST(sheet_shapes, NoWallStandsWhereTheArtHasNoInk) {
                 EXPECT_LE(best, 1.0) << "wall at (" << p.x << ", " << p.y << ")";
             }
         }
-        if (tile == map::FILL_TILE || tile == map::WATER_TILE) {
-            EXPECT_TRUE(tile_shape(tile).floors.empty());
-        } else {
-            EXPECT_EQ(tile_shape(tile).floors.size(), 1u);
-        }
+        EXPECT_EQ(tile_shape(tile).floor.empty(),
+                  tile == dlev::FILL_TILE || tile == dlev::WATER_TILE);
     }
 }
 
-TEST(sheet_shapes, FloorOutlinesAreSimpleAndOpenOnlyInTheMiddleOfASide) {
-    for (int tile = 1; tile <= map::TILE_COUNT; ++tile) {
-        for (const auto& ring : tile_shape(tile).floors) {
+TEST(dlev_shapes, FloorOutlinesAreSimpleAndOpenOnlyInTheMiddleOfASide) {
+    for (int tile = 1; tile <= dlev::TILE_COUNT; ++tile) {
+        const auto ring = tile_shape(tile).floor;
+        if (!ring.empty()) {
             SCOPED_TRACE("tile " + std::to_string(tile));
             const std::size_t n = ring.size();
             double area = 0;
@@ -168,47 +164,41 @@ TEST(sheet_shapes, FloorOutlinesAreSimpleAndOpenOnlyInTheMiddleOfASide) {
                     EXPECT_FALSE(sight::meet({{a.x, a.y}, {b.x, b.y}}, {{c.x, c.y}, {d.x, d.y}}))
                         << "edges " << k << " and " << l << " cross";
                 }
-                const Edge kind = ring[k].next;
-                if (kind == Edge::wall || kind == Edge::bar) continue;
-                Side side = sheet::side_of(a, b);
+                const EdgeKind kind = ring[k].next;
+                if (kind == EdgeKind::wall || kind == EdgeKind::bar) continue;
+                Side side = dlev::side_of(a, b);
                 EXPECT_NE(side, Side::none) << "an opening inside the tile, edge " << k;
                 bool across = side == Side::top || side == Side::bottom;
                 std::pair<double, double> span =
                     across ? std::minmax(a.x, b.x) : std::minmax(a.y, b.y);
-                EXPECT_EQ(span, std::make_pair(sheet::OPENING_FROM, sheet::OPENING_TO));
+                EXPECT_EQ(span, std::make_pair(dlev::OPENING_FROM, dlev::OPENING_TO));
             }
             EXPECT_GT(std::abs(area), 4.0);
         }
     }
 }
 
-TEST(sheet_shapes, OpenSidesAndDoorsAreTheCataloguesOwn) {
+TEST(dlev_shapes, DoorsAndEntriesAreTheCataloguesOwn) {
     // The catalogue's doors: tile 8 on every side, 12 left, 13 right, 14 bottom; every other
     // open side is a passage, tile 11's top its entry.
-    const std::map<std::pair<int, Side>, Edge> doors = {
-        {{8, Side::top}, Edge::door},    {{8, Side::bottom}, Edge::door},
-        {{8, Side::left}, Edge::door},   {{8, Side::right}, Edge::door},
-        {{11, Side::top}, Edge::entry},  {{12, Side::left}, Edge::door},
-        {{13, Side::right}, Edge::door}, {{14, Side::bottom}, Edge::door}};
-    const std::pair<map::Edge, Side> sides[] = {{map::Edge::top, Side::top},
-                                                {map::Edge::bottom, Side::bottom},
-                                                {map::Edge::left, Side::left},
-                                                {map::Edge::right, Side::right}};
-    for (int tile = 1; tile <= map::TILE_COUNT; ++tile) {
-        for (auto [edge, side] : sides) {
+    const std::map<std::pair<int, Side>, EdgeKind> doors = {
+        {{8, Side::top}, EdgeKind::door},    {{8, Side::bottom}, EdgeKind::door},
+        {{8, Side::left}, EdgeKind::door},   {{8, Side::right}, EdgeKind::door},
+        {{11, Side::top}, EdgeKind::entry},  {{12, Side::left}, EdgeKind::door},
+        {{13, Side::right}, EdgeKind::door}, {{14, Side::bottom}, EdgeKind::door}};
+    for (int tile = 1; tile <= dlev::TILE_COUNT; ++tile) {
+        for (Side side : {Side::top, Side::bottom, Side::left, Side::right}) {
             SCOPED_TRACE("tile " + std::to_string(tile) + ", " + name_of(side));
-            const bool open = (map::open_at(edge) & map::tile_bit(tile)) != 0;
-            EXPECT_EQ(!openings(tile, side).empty(), open);
             auto door = doors.find({tile, side});
-            Edge expected = door == doors.end() ? Edge::open : door->second;
-            for (const Segment& s : edges_of(tile, {Edge::open, Edge::door, Edge::entry}))
-                if (sheet::side_of(s.a, s.b) == side) {
+            EdgeKind expected = door == doors.end() ? EdgeKind::open : door->second;
+            for (const Segment& s : edges_of(tile, {EdgeKind::open, EdgeKind::door, EdgeKind::entry}))
+                if (dlev::side_of(s.a, s.b) == side) {
                     auto kind = [&] {
-                        for (const auto& ring : tile_shape(tile).floors)
-                            for (std::size_t k = 0; k < ring.size(); ++k)
-                                if (ring[k].at == s.a && ring[(k + 1) % ring.size()].at == s.b)
-                                    return ring[k].next;
-                        return Edge::wall;
+                        const auto ring = tile_shape(tile).floor;
+                        for (std::size_t k = 0; k < ring.size(); ++k)
+                            if (ring[k].at == s.a && ring[(k + 1) % ring.size()].at == s.b)
+                                return ring[k].next;
+                        return EdgeKind::wall;
                     }();
                     EXPECT_EQ(kind, expected);
                 }
@@ -218,20 +208,20 @@ TEST(sheet_shapes, OpenSidesAndDoorsAreTheCataloguesOwn) {
 
 // What one tile opens on its bottom (right) side, the tile below (to its right) opens on its
 // top (left) side, for every pair the lists let meet; water opens on no side and is left out.
-TEST(sheet_shapes, NeighboursTheListsAllowMeetOpeningToOpening) {
+TEST(dlev_shapes, NeighboursTheListsAllowMeetOpeningToOpening) {
     int pairs = 0;
-    for (int tile = 1; tile <= map::TILE_COUNT; ++tile) {
+    for (int tile = 1; tile <= dlev::TILE_COUNT; ++tile) {
         for (program::dos_int above : map::top_list(tile)) {
-            if (above < 1 || above > map::TILE_COUNT || above == map::WATER_TILE ||
-                tile == map::WATER_TILE)
+            if (above < 1 || above > dlev::TILE_COUNT || above == dlev::WATER_TILE ||
+                tile == dlev::WATER_TILE)
                 continue;
             SCOPED_TRACE(std::to_string(above) + " above " + std::to_string(tile));
             EXPECT_EQ(openings(above, Side::bottom), openings(tile, Side::top));
             ++pairs;
         }
         for (program::dos_int left : map::left_list(tile)) {
-            if (left < 1 || left > map::TILE_COUNT || left == map::WATER_TILE ||
-                tile == map::WATER_TILE)
+            if (left < 1 || left > dlev::TILE_COUNT || left == dlev::WATER_TILE ||
+                tile == dlev::WATER_TILE)
                 continue;
             SCOPED_TRACE(std::to_string(left) + " left of " + std::to_string(tile));
             EXPECT_EQ(openings(left, Side::right), openings(tile, Side::left));
@@ -241,7 +231,7 @@ TEST(sheet_shapes, NeighboursTheListsAllowMeetOpeningToOpening) {
     EXPECT_GT(pairs, 500);
 }
 
-TEST(sheet_shapes, SecretDoorsAreTheDoorsTheMarksReplace) {
+TEST(dlev_shapes, SecretDoorsAreTheDoorsTheMarksReplace) {
     struct Mark {
         int tile;
         Side side;
@@ -252,7 +242,7 @@ TEST(sheet_shapes, SecretDoorsAreTheDoorsTheMarksReplace) {
                           {12, Side::left, 4, 1, 5, 1},
                           {13, Side::right, 4, 8, 5, 8},
                           {14, Side::bottom, 8, 4, 8, 5}};
-    for (int tile = 1; tile <= map::TILE_COUNT; ++tile) {
+    for (int tile = 1; tile <= dlev::TILE_COUNT; ++tile) {
         SCOPED_TRACE("tile " + std::to_string(tile));
         const Mark* mark = nullptr;
         for (const Mark& m : marks)
@@ -264,25 +254,25 @@ TEST(sheet_shapes, SecretDoorsAreTheDoorsTheMarksReplace) {
         EXPECT_EQ(tile_shape(tile).secret_side, mark->side);
         std::vector<Segment> doors;
         for (const Segment& s : doors_of(tile))
-            if (sheet::side_of(s.a, s.b) == mark->side) doors.push_back(s);
+            if (dlev::side_of(s.a, s.b) == mark->side) doors.push_back(s);
         ASSERT_EQ(doors.size(), 1u);
         EXPECT_LE(nearest(anchor('S', mark->row1, mark->pos1), doors), 0.75);
         EXPECT_LE(nearest(anchor('S', mark->row2, mark->pos2), doors), 0.75);
     }
 }
 
-TEST(sheet_shapes, RoomNumbersStandOnTheirFloorAndInnerDoorsCrossTheirPassage) {
-    for (int tile = 1; tile <= map::TILE_COUNT; ++tile) {
+TEST(dlev_shapes, RoomNumbersStandOnTheirFloorAndInnerDoorsCrossTheirPassage) {
+    for (int tile = 1; tile <= dlev::TILE_COUNT; ++tile) {
         SCOPED_TRACE("tile " + std::to_string(tile));
-        const sheet::TileShape& shape = tile_shape(tile);
-        if (shape.floors.empty()) continue;
+        const dlev::TileShape& shape = tile_shape(tile);
+        if (shape.floor.empty()) continue;
         std::vector<sight::P> outline;
-        for (const sheet::Vertex& v : shape.floors[0])
+        for (const dlev::Vertex& v : shape.floor)
             outline.push_back({v.at.x, v.at.y});
-        if (map::is_room_tile(tile)) {
+        if (dlev::is_room_tile(tile)) {
             EXPECT_TRUE(sight::inside({shape.label.x, shape.label.y}, outline));
         }
-        const std::vector<Segment> walls = edges_of(tile, {Edge::wall});
+        const std::vector<Segment> walls = edges_of(tile, {EdgeKind::wall});
         for (const Segment& door : shape.inner_doors) {
             EXPECT_LT(nearest(door.a, walls), 1e-9);
             EXPECT_LT(nearest(door.b, walls), 1e-9);

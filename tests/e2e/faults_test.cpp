@@ -48,16 +48,8 @@ bool running_as_root() {
     return geteuid() == 0;
 }
 
-// The whole screen as one string, rows joined without a break, for text the terminal wrapped.
-std::string flat_screen(Terminal& term) {
-    std::string text;
-    for (int row = 1; row <= term.rows(); ++row)
-        text += term.text_at(1, row, term.cols());
-    return text;
-}
-
 bool screen_says(Terminal& term, const std::string& text) {
-    return flat_screen(term).find(text) != std::string::npos;
+    return term.flat_text().find(text) != std::string::npos;
 }
 
 // The complete lines of a module file, split at its CR LF line ends.

@@ -433,14 +433,6 @@ TEST_F(E2e, UnwritableModuleFileEndsTheRunWithItsName) {
     EXPECT_FALSE(dir.exists("DLEV3.MOD"));
 }
 
-// The whole screen as one string, rows joined without a break, for text the terminal wrapped.
-std::string flat_screen(Terminal& term) {
-    std::string text;
-    for (int row = 1; row <= term.rows(); ++row)
-        text += term.text_at(1, row, term.cols());
-    return text;
-}
-
 TEST_F(E2e, TerminalSmallerThan80x25IsRefusedBeforeAnythingIsDrawn) {
     for (auto [cols, rows] : {std::pair{79, 25}, {80, 24}, {60, 40}, {20, 6}}) {
         std::string size = std::to_string(cols) + "x" + std::to_string(rows);
@@ -452,7 +444,7 @@ TEST_F(E2e, TerminalSmallerThan80x25IsRefusedBeforeAnythingIsDrawn) {
         Terminal& t = start(options);
         ASSERT_TRUE(t.wait_exit()) << t.dump();
         expect_restored();
-        std::string screen = flat_screen(t);
+        std::string screen = t.flat_text();
         EXPECT_NE(
             screen.find("Vorlantic Quennick needs a terminal of at least 80x25; this one is " +
                         size + "."),

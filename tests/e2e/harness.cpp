@@ -568,7 +568,8 @@ void Scratch::copy_tables() const {
     }
 }
 
-Captured run_without_terminal(const Options& options, Input input) {
+Captured run_without_terminal(const Options& options, Input input,
+                              std::chrono::milliseconds bound) {
     Launch launch(options);
 
     int out[2], err[2];
@@ -595,7 +596,7 @@ Captured run_without_terminal(const Options& options, Input input) {
     Captured captured;
     pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* texts[2] = {&captured.out, &captured.err};
-    auto deadline = Clock::now() + WAIT_BOUND;
+    auto deadline = Clock::now() + bound;
     int open_streams = 2;
     while (open_streams > 0 && Clock::now() < deadline) {
         if (poll(streams, 2, 100) <= 0) continue;

@@ -98,8 +98,10 @@ struct Captured {
 enum class Input { null_device, terminal };
 
 // Runs the program with its standard output and error to pipes, in the environment Options
-// gives, and waits (at most WAIT_BOUND) for its end.
-Captured run_without_terminal(const Options& options, Input input = Input::null_device);
+// gives, and waits (at most bound) for its end; a run killed at the bound or by a signal has
+// exit_code -1.
+Captured run_without_terminal(const Options& options, Input input = Input::null_device,
+                              std::chrono::milliseconds bound = WAIT_BOUND);
 
 struct Position {
     int col = 0;

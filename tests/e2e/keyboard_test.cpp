@@ -129,13 +129,6 @@ class Typist {
     std::mt19937 random_;
 };
 
-std::string flat_screen(Terminal& term) {
-    std::string text;
-    for (int row = 1; row <= term.rows(); ++row)
-        text += term.text_at(1, row, term.cols());
-    return text;
-}
-
 std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -226,7 +219,7 @@ TEST_P(RandomTyping, NeverCrashesWritesOnlyItsFilesAndReachesTheClosingNotice) {
     std::string built = levels == 0   ? "no dungeon level was built."
                         : levels == 1 ? "1 dungeon level was built."
                                       : std::to_string(levels) + " dungeon levels were built.";
-    EXPECT_NE(flat_screen(t).find("Vorlantic Quennick is done: " + built), std::string::npos)
+    EXPECT_NE(t.flat_text().find("Vorlantic Quennick is done: " + built), std::string::npos)
         << t.dump();
 
     EXPECT_EQ(names_in(outer.path()), (std::vector<std::string>{"home", "work"}));
@@ -286,7 +279,7 @@ TEST(StrayBytes, TakeNoKeyAfterThem) {
         }
         ASSERT_TRUE(t.wait_exit()) << t.dump();
         EXPECT_EQ(t.exit_code(), 1);
-        EXPECT_NE(flat_screen(t).find("2 dungeon levels were built."), std::string::npos)
+        EXPECT_NE(t.flat_text().find("2 dungeon levels were built."), std::string::npos)
             << t.dump();
         EXPECT_EQ(run.names(), (std::vector<std::string>{"DLEV1.MOD", "DLEV2.MOD"}));
     }

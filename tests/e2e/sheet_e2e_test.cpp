@@ -7,6 +7,7 @@
 #include "harness.hpp"
 #include "sheet/draw/picture.hpp"
 #include "sheet_run.hpp"
+#include "support/map_text.hpp"
 #include "support/sight.hpp"
 
 #include <cmath>
@@ -45,11 +46,15 @@ int room_headings(const std::string& module) {
         std::sregex_iterator(module.begin(), module.end(), heading), std::sregex_iterator()));
 }
 
-bool has_secret_door(const sheet_e2e::MapText& map) {
-    for (const auto& row : map.blocks)
-        for (const std::string& block : row)
-            if (block.find('S') != std::string::npos) return true;
+bool has_secret_door(const testing_support::MapText& map) {
+    for (int r = 1; r <= map.rows; ++r)
+        for (int c = 1; c <= 18; ++c)
+            if (map.joined(r, c).find('S') != std::string::npos) return true;
     return false;
+}
+
+testing_support::MapText map_of(const std::string& module) {
+    return testing_support::read_map_text(testing_support::crlf_lines(module));
 }
 
 // Levels built once for the suite: two large ones on disk and a small one from the printer.
@@ -105,7 +110,7 @@ TEST_F(Sheet, AllFourFormatsOfEveryLevelAreWrittenWhole) {
 
 TEST_F(Sheet, ThePdfIsTheMapThenTheModuleRoomByRoom) {
     const std::string text_of_module = module("DLEV1.MOD");
-    const sheet_e2e::MapText map = sheet_e2e::read_map_text(text_of_module);
+    const testing_support::MapText map = map_of(text_of_module);
     sheet_e2e::Ran ran = sheet({"DLEV1.MOD"});
     ASSERT_EQ(ran.status, 0) << ran.err;
     const fs::path pdf = dir / "DLEV1.pdf";
@@ -194,7 +199,7 @@ TEST_F(Sheet, PaperComesFromTheSystemUnlessItIsAskedFor) {
 TEST_F(Sheet, ThePngShowsWallFloorRockAndWaterWhereTheMapTextHasThem) {
     sheet_e2e::Ran ran = sheet({"-f", "png", "-f", "svg", "DLEV1.MOD"});
     ASSERT_EQ(ran.status, 0) << ran.err;
-    const sheet_e2e::MapText map = sheet_e2e::read_map_text(module("DLEV1.MOD"));
+    const testing_support::MapText map = map_of(module("DLEV1.MOD"));
     ASSERT_EQ(map.rows, 24);
     Pixels png = Pixels::from_file(dir / "DLEV1.png");
     ASSERT_TRUE(png.ok());
@@ -220,7 +225,7 @@ TEST_F(Sheet, ThePngShowsWallFloorRockAndWaterWhereTheMapTextHasThem) {
     int looked = 0;
     for (int r = 1; r <= map.rows; ++r) {
         for (int c = 1; c <= 18; ++c) {
-            const std::string& block = map.at(r, c);
+            const std::string block = map.joined(r, c);
             const double x = 8 * (c - 1);
             const double y = 8 * (r - 1);
             struct Square {
@@ -310,7 +315,7 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
         EXPECT_EQ(portal["closed"], true);
         EXPECT_EQ(portal["bounds"].size(), 2u);
     }
-    const bool secret = has_secret_door(sheet_e2e::read_map_text(module("DLEV1.MOD")));
+    const bool secret = has_secret_door(map_of(module("DLEV1.MOD")));
     if (players && secret) {
         Tabletop gm = (sheet({"-f", "uvtt", "DLEV1.MOD"}), read_tabletop(dir / "DLEV1.dd2vtt"));
         EXPECT_LT(t.map["portals"].size(), gm.map["portals"].size());

@@ -29,58 +29,18 @@ std::string sheet_program() {
 }
 
 Ran run(const std::vector<std::string>& argv, const fs::path& dir, const Env& env) {
-    std::map<std::string, std::string> vars = {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
-                                               {"HOME", dir.string()},
-                                               {"LANG", "C.UTF-8"},
-                                               {"LC_ALL", "C.UTF-8"},
-                                               {"PAPERSIZE", "a4"},
-                                               {"CUPS_SERVER", "127.0.0.1:9"}};
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = std::getenv(name)) vars[name] = value;
-    for (const auto& [name, value] : env) {
-        if (value)
-            vars[name] = *value;
-        else
-            vars.erase(name);
-    }
-    std::vector<std::string> flat;
-    for (const auto& [name, value] : vars)
-        flat.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : flat)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> argp;
-    for (std::string& arg : args)
-        argp.push_back(arg.data());
-    argp.push_back(nullptr);
-
-    std::string out_name = (fs::temp_directory_path() / "sheet-e2e-out-XXXXXX").string();
-    std::string err_name = (fs::temp_directory_path() / "sheet-e2e-err-XXXXXX").string();
-    int out = mkstemp(out_name.data());
-    int err = mkstemp(err_name.data());
-    Ran ran;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        int null = open("/dev/null", O_RDONLY);
-        dup2(null, STDIN_FILENO);
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        execve(argp[0], argp.data(), envp.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    close(out);
-    close(err);
-    ran.out = e2e::file_bytes(out_name);
-    ran.err = e2e::file_bytes(err_name);
-    unlink(out_name.c_str());
-    unlink(err_name.c_str());
-    return ran;
+    e2e::Options options(dir);
+    options.program = argv.at(0);
+    options.args.assign(argv.begin() + 1, argv.end());
+    options.env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
+                   {"HOME", dir.string()},
+                   {"PAPERSIZE", "a4"},
+                   {"CUPS_SERVER", "127.0.0.1:9"}};
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    // A large level's sheets and the tools reading them take longer than a dialogue's wait.
+    e2e::Captured ran = e2e::run_without_terminal(options, e2e::Input::null_device,
+                                                  std::chrono::minutes(4));
+    return {ran.exit_code, std::move(ran.out), std::move(ran.err)};
 }
 
 bool build_disk_levels(const fs::path& dir, int size, int levels) {
@@ -101,29 +61,6 @@ bool build_printed_level(const fs::path& dir) {
     if (!term.wait_for_text("How many levels to this dungeon-")) return false;
     term.send("1" + std::string(e2e::ENTER));
     return e2e::finish_levels(term, 1, "7") && term.exit_code() == 1;
-}
-
-MapText read_map_text(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::istringstream in(bytes);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    MapText map;
-    std::size_t cut = 0;
-    while (cut < lines.size() && lines[cut].find("CUT HERE") == std::string::npos)
-        ++cut;
-    map.rows = static_cast<int>(cut / 8);
-    map.blocks.assign(static_cast<std::size_t>(map.rows), std::vector<std::string>(18));
-    for (int r = 0; r < map.rows; ++r)
-        for (int c = 0; c < 18; ++c)
-            for (int a = 0; a < 8; ++a) {
-                std::size_t line = (c < 9 ? 0 : cut + 1) + static_cast<std::size_t>(8 * r + a);
-                map.blocks[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] +=
-                    lines[line].substr(static_cast<std::size_t>(8 * (c % 9)), 8);
-            }
-    return map;
 }
 
 Pixels::Pixels(cairo_surface_t* surface) : surface_(surface) {

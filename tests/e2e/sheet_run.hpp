@@ -37,16 +37,6 @@ bool build_disk_levels(const std::filesystem::path& dir, int size, int levels);
 // saved to DLEV1.PRN.
 bool build_printed_level(const std::filesystem::path& dir);
 
-// The 8x8 blocks of a module file's map, by map row and column (1-based), as text.
-struct MapText {
-    int rows = 0;
-    std::vector<std::vector<std::string>> blocks; // [row][col] the block's 8 rows joined
-    const std::string& at(int row, int col) const {
-        return blocks[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
-    }
-};
-MapText read_map_text(const std::string& bytes);
-
 // A picture read back.
 class Pixels {
   public:

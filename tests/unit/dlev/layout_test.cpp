@@ -6,6 +6,7 @@
 #include "map/state.hpp"
 #include "map/tiles.hpp"
 #include "program/state.hpp"
+#include "support/map_text.hpp"
 #include "support/sandbox.hpp"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,6 @@
 namespace {
 
 using Layout = testing_support::Sandbox;
-
-std::vector<std::string> crlf_lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t end = bytes.find("\r\n", at);
-        lines.push_back(bytes.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
 
 // Every cell of a printed map, at every size, stands where block_place says: a map of tiles
 // without marks, each cell its own of a run of kinds, so a cell found in the wrong place shows.
@@ -44,7 +35,8 @@ TEST_F(Layout, EveryCellStandsWhereItsPlaceSays) {
             for (int c = 1; c <= dlev::MAP_COLS; ++c)
                 map::MAP[r][c] = kinds[static_cast<std::size_t>(r * 7 + c) % kinds.size()];
         map::print_map();
-        const std::vector<std::string> lines = crlf_lines(testing_support::read_file("DLEV1.MOD"));
+        const std::vector<std::string> lines =
+            testing_support::crlf_lines(testing_support::read_file("DLEV1.MOD"));
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(2 * rows * dlev::ART_ROWS + 1));
         EXPECT_EQ(lines[static_cast<std::size_t>(rows * dlev::ART_ROWS)], dlev::CUT_LINE);
         for (int r = 1; r <= rows; ++r) {

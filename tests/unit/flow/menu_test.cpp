@@ -72,6 +72,19 @@ struct Keys {
     int tones;
 };
 
+// The keys as typed, a key that is no letter or digit by its code: the same on every build.
+void PrintTo(const Keys& k, std::ostream* out) {
+    for (unsigned char key : std::string(k.keys)) {
+        if (std::isalnum(key)) {
+            *out << key;
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "<%02X>", key);
+            *out << code;
+        }
+    }
+}
+
 class MenuKeys : public Sandbox, public ::testing::WithParamInterface<Keys> {};
 
 TEST_P(MenuKeys, EndWithTheChosenSizeAndOneOutput) {
@@ -92,7 +105,20 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuKeys,
                                            Keys{"ab089 \r\x1b"
                                                 "6",
                                                 8, 1, 0, 1},
-                                           Keys{"2x5y6", 16, 0, 1, 3}));
+                                           Keys{"2x5y6", 16, 0, 1, 3}),
+                         [](const ::testing::TestParamInfo<Keys>& param) {
+                             std::string name = "Keys_";
+                             for (unsigned char key : std::string(param.param.keys)) {
+                                 if (std::isalnum(key)) {
+                                     name += static_cast<char>(key);
+                                 } else {
+                                     char code[8];
+                                     std::snprintf(code, sizeof code, "x%02X", key);
+                                     name += code;
+                                 }
+                             }
+                             return name;
+                         });
 
 TEST_F(Menu, RedrawsTheChoiceInWhite) {
     screen.push_keys("3256");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "map_support.hpp"
 
+#include "support/map_text.hpp"
+
 #include "dlev/layout.hpp"
 #include "map/compat.hpp"
 #include "map/generator.hpp"
@@ -59,23 +61,6 @@ std::string initial_row(int tile, int row) {
 
 namespace {
 
-std::vector<std::string> split_crlf(const std::string& bytes, std::string& fault) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            fault = "text after the last CR LF";
-            return lines;
-        }
-        std::string line = bytes.substr(start, end - start);
-        if (line.find_first_of("\r\n") != std::string::npos) fault = "a lone CR or LF";
-        lines.push_back(line);
-        start = end + 2;
-    }
-    return lines;
-}
-
 // A secret mark may stand where a room kind's door or entry is drawn.
 bool may_be_secret(int tile, int row, int pos) {
     std::optional<dlev::SecretMark> mark = dlev::secret_mark(tile);
@@ -104,7 +89,7 @@ bool shows(int tile, const std::vector<std::string>& cell) {
 
 ReadMap read_map(const std::string& bytes, int size) {
     ReadMap map;
-    std::vector<std::string> lines = split_crlf(bytes, map.fault);
+    std::vector<std::string> lines = testing_support::crlf_lines(bytes, &map.fault);
     if (!map.fault.empty()) return map;
     std::size_t strip_lines = static_cast<std::size_t>(8 * size);
     if (lines.size() != 2 * strip_lines + 1) {
@@ -115,22 +100,16 @@ ReadMap read_map(const std::string& bytes, int size) {
         map.fault = "cut line is \"" + lines[strip_lines] + "\"";
         return map;
     }
-    for (std::size_t at = 0; at < lines.size(); ++at) {
-        if (at != strip_lines && lines[at].size() != 72) {
-            map.fault = "line " + std::to_string(at + 1) + " is not 72 wide";
-            return map;
-        }
+    testing_support::MapText text = testing_support::read_map_text(lines);
+    if (!text.fault.empty()) {
+        map.fault = text.fault;
+        return map;
     }
     map.tiles.assign(static_cast<std::size_t>(size + 1), std::vector<int>(19, 0));
     map.numbers.assign(static_cast<std::size_t>(size + 1), std::vector<std::string>(19));
     for (int r = 1; r <= size; ++r) {
         for (int c = 1; c <= 18; ++c) {
-            std::size_t first =
-                (c <= 9 ? 0 : strip_lines + 1) + static_cast<std::size_t>(8 * (r - 1));
-            std::size_t offset = static_cast<std::size_t>(8 * ((c - 1) % 9));
-            std::vector<std::string> cell;
-            for (std::size_t a = 0; a < 8; ++a)
-                cell.push_back(lines[first + a].substr(offset, 8));
+            const std::vector<std::string>& cell = text.at(r, c);
             int found = 0;
             for (int tile = 1; tile <= map::TILE_COUNT; ++tile) {
                 if (!shows(tile, cell)) continue;

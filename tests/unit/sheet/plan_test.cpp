@@ -240,7 +240,7 @@ sight::Walls walls_of(const Plan& plan, bool doors_closed) {
     return walls;
 }
 
-class FixturePlans : public ::testing::TestWithParam<std::tuple<const char*, bool>> {};
+class FixturePlans : public ::testing::TestWithParam<std::tuple<std::string, bool>> {};
 
 // Seen through its walls and closed doors, no ray from a floor leaves the floor.
 TEST_P(FixturePlans, NoRayFromAFloorLeavesItThroughAWall) {
@@ -313,8 +313,14 @@ TEST_P(FixturePlans, AWalkThroughOpenDoorsReachesExactlyTheJoinedFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixturePlans,
-                         ::testing::Combine(::testing::Values("small.mod", "large.mod",
-                                                              "small.prn"),
-                                            ::testing::Bool()));
+                         ::testing::Combine(::testing::Values(std::string("small.mod"),
+                                                              std::string("large.mod"),
+                                                              std::string("small.prn")),
+                                            ::testing::Bool()),
+                         [](const auto& param) {
+                             std::string name = std::get<0>(param.param);
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name + (std::get<1>(param.param) ? "_players" : "_gamemaster");
+                         });
 
 } // namespace

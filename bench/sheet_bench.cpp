@@ -3,12 +3,12 @@
 // reading the file, the plan, each format made into memory, and one band of the PNG drawn
 // without encoding it. bench/sheet_run.sh times the real program and measures its memory.
 #include "sheet/draw/picture.hpp"
-#include "sheet/plan/plan.hpp"
+#include "sheet/out/pdf.hpp"
 #include "sheet/out/png.hpp"
 #include "sheet/out/svg.hpp"
-#include "sheet/read/reader.hpp"
-#include "sheet/out/pdf.hpp"
 #include "sheet/out/uvtt.hpp"
+#include "sheet/plan/plan.hpp"
+#include "sheet/read/reader.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -66,7 +66,8 @@ void BM_Pdf(benchmark::State& state) {
     Counted out;
     for (auto _ : state)
         sheet::write_pdf(large_level(), large_plan(), A4, out.sink());
-    state.counters["bytes"] = static_cast<double>(out.bytes) / static_cast<double>(state.iterations());
+    state.counters["bytes"] =
+        static_cast<double>(out.bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +79,8 @@ void BM_Svg(benchmark::State& state) {
             layout.width, layout.height,
             [&](cairo_t* cr) { draw_picture(cr, large_level(), large_plan(), layout); },
             out.sink());
-    state.counters["bytes"] = static_cast<double>(out.bytes) / static_cast<double>(state.iterations());
+    state.counters["bytes"] =
+        static_cast<double>(out.bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Svg)->Unit(benchmark::kMillisecond);
 
@@ -92,7 +94,8 @@ void BM_Png(benchmark::State& state) {
             static_cast<int>(layout.width), static_cast<int>(layout.height),
             [&](cairo_t* cr) { draw_picture(cr, large_level(), large_plan(), layout); },
             out.sink());
-    state.counters["bytes"] = static_cast<double>(out.bytes) / static_cast<double>(state.iterations());
+    state.counters["bytes"] =
+        static_cast<double>(out.bytes) / static_cast<double>(state.iterations());
     state.counters["pixels"] = layout.width * layout.height;
 }
 BENCHMARK(BM_Png)->Arg(10)->Arg(GRID)->Arg(40)->Unit(benchmark::kMillisecond);

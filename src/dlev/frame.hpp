@@ -43,7 +43,8 @@ constexpr std::string_view CONTENTS = "This room contains the following:";
 
 // The first n of a run of blanks (n at most 40), for the indents above.
 constexpr std::string_view blanks(int n) {
-    return std::string_view("                                        ").substr(0, static_cast<std::size_t>(n));
+    return std::string_view("                                        ")
+        .substr(0, static_cast<std::size_t>(n));
 }
 
 } // namespace dlev::frame

@@ -14,8 +14,8 @@ using dlev::ART_ROWS;
 using dlev::ART_WIDTH;
 using dlev::FILL_TILE;
 using dlev::is_room_tile;
-using dlev::TILE_COUNT;
 using dlev::tile_bit;
+using dlev::TILE_COUNT;
 using dlev::TileSet;
 using dlev::WATER_TILE;
 

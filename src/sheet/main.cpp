@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "sheet/draw/typeset.hpp"
 #include "sheet/options.hpp"
 #include "sheet/run.hpp"
-#include "sheet/draw/typeset.hpp"
 
 #include <clocale>
 #include <iostream>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/run.hpp"
 
-#include "sheet/out/paper.hpp"
 #include "sheet/draw/picture.hpp"
-#include "sheet/out/print.hpp"
-#include "sheet/out/png.hpp"
-#include "sheet/out/svg.hpp"
-#include "sheet/read/reader.hpp"
+#include "sheet/out/paper.hpp"
 #include "sheet/out/pdf.hpp"
+#include "sheet/out/png.hpp"
+#include "sheet/out/print.hpp"
+#include "sheet/out/svg.hpp"
 #include "sheet/out/uvtt.hpp"
+#include "sheet/read/reader.hpp"
 
 #include <algorithm>
 #include <exception>

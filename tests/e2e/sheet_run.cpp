@@ -38,8 +38,8 @@ Ran run(const std::vector<std::string>& argv, const fs::path& dir, const Env& en
                    {"CUPS_SERVER", "127.0.0.1:9"}};
     options.env.insert(options.env.end(), env.begin(), env.end());
     // A large level's sheets and the tools reading them take longer than a dialogue's wait.
-    e2e::Captured ran = e2e::run_without_terminal(options, e2e::Input::null_device,
-                                                  std::chrono::minutes(4));
+    e2e::Captured ran =
+        e2e::run_without_terminal(options, e2e::Input::null_device, std::chrono::minutes(4));
     return {ran.exit_code, std::move(ran.out), std::move(ran.err)};
 }
 

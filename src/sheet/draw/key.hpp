@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The module typeset as the level's key, for reading at the table: the gamemaster's note, the roaming monsters as a
-// table, and one block for each room (its name, description, monsters with boxes to tick off
-// their hit points, treasure with containers and traps, traps, contents, stairs). Blocks are
-// made of pieces that the page layout places one under another.
+// The module typeset as the level's key, for reading at the table: the gamemaster's note, the
+// roaming monsters as a table, and one block for each room (its name, description, monsters with
+// boxes to tick off their hit points, treasure with containers and traps, traps, contents, stairs).
+// Blocks are made of pieces that the page layout places one under another.
 #pragma once
 
 #include "sheet/read/level.hpp"

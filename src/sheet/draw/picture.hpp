@@ -5,8 +5,8 @@
 // tabletop map's image differ only in the surface and the layout they are drawn with.
 #pragma once
 
-#include "sheet/read/level.hpp"
 #include "sheet/plan/plan.hpp"
+#include "sheet/read/level.hpp"
 
 #include <cairo.h>
 #include <string>

@@ -122,13 +122,7 @@ int write_pdf(const Level& level, const Plan& plan, const Paper& paper, const Si
         cairo_show_page(cr);
     }
     cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (stream.failed()) throw OutputError(stream.error());
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw OutputError(std::string("the PDF could not be made: ") +
-                          cairo_status_to_string(status));
+    finish_surface(surface, stream, "PDF");
     return total;
 }
 

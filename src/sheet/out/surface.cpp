@@ -24,7 +24,17 @@ void CStream::fail(std::string why) noexcept {
 cairo_status_t CStream::to_cairo(void* closure, const unsigned char* data, unsigned int length) {
     auto* stream = static_cast<CStream*>(closure);
     return stream->put(reinterpret_cast<const char*>(data), length) ? CAIRO_STATUS_SUCCESS
-                                                                     : CAIRO_STATUS_WRITE_ERROR;
+                                                                    : CAIRO_STATUS_WRITE_ERROR;
+}
+
+void finish_surface(cairo_surface_t* surface, const CStream& stream, const char* what) {
+    cairo_surface_finish(surface);
+    cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (stream.failed()) throw OutputError(stream.error());
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw OutputError(std::string("the ") + what +
+                          " could not be made: " + cairo_status_to_string(status));
 }
 
 } // namespace sheet

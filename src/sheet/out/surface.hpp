@@ -34,4 +34,8 @@ class CStream {
     std::string error_;
 };
 
+// Finishes and lets go of a surface that wrote into stream; an error of either is an
+// OutputError ("the PDF could not be made: ...", what naming the format).
+void finish_surface(cairo_surface_t* surface, const CStream& stream, const char* what);
+
 } // namespace sheet

@@ -17,13 +17,7 @@ void write_svg(double width, double height, const Drawing& draw, const Sink& sin
     cairo_paint(cr);
     draw(cr);
     cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (stream.failed()) throw OutputError(stream.error());
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw OutputError(std::string("the SVG could not be made: ") +
-                          cairo_status_to_string(status));
+    finish_surface(surface, stream, "SVG");
 }
 
 } // namespace sheet

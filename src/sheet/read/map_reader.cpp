@@ -113,9 +113,9 @@ LevelMap read_map(const std::vector<std::string>& lines, const std::string& file
             TileMatch block = identify_block(rows);
             if (block.tile == 0)
                 throw ReadError(file, place.line + 1,
-                                "unknown tile block at column " +
-                                    std::to_string(place.column + 1) + " (map row " +
-                                    std::to_string(r) + ", column " + std::to_string(c) + ")");
+                                "unknown tile block at column " + std::to_string(place.column + 1) +
+                                    " (map row " + std::to_string(r) + ", column " +
+                                    std::to_string(c) + ")");
             level_map.at(r, c) = Cell{block.tile, block.room, block.secret};
         }
     }

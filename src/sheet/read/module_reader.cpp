@@ -82,7 +82,8 @@ class ModuleReader {
             fail(at_, "no module header after the map (a line of 56 \"=\")");
         ++at_;
         std::string_view level = expect(frame::LEVEL, "the header's \"LEVEL\" line");
-        level_.dungeon_level = number_in(level.substr(frame::LEVEL.size()), at_, "the \"LEVEL\" line");
+        level_.dungeon_level =
+            number_in(level.substr(frame::LEVEL.size()), at_, "the \"LEVEL\" line");
         std::size_t indent = lines_[at_].find_first_not_of(' ');
         level_.form = indent == frame::LEVEL_INDENT_PAPER ? Form::printer : Form::disk;
         ++at_;
@@ -91,7 +92,8 @@ class ModuleReader {
         if (who.size() < tail.size() || who.substr(who.size() - tail.size()) != tail)
             fail(at_, "the character level's line does not end in \"or higher\"");
         who.remove_suffix(tail.size());
-        level_.character_level = number_in(who.substr(frame::CHARACTERS.size()), at_, "the character level's line");
+        level_.character_level =
+            number_in(who.substr(frame::CHARACTERS.size()), at_, "the character level's line");
         ++at_;
         skip_blank();
         // The note runs to the first blank line; each form wraps it its own way.
@@ -197,8 +199,7 @@ class ModuleReader {
     }
 
     void read_monsters(std::size_t at, Span span, Room& room) {
-        int count =
-            number_in(trim(lines_[at]).substr(frame::MONSTER_COUNT.size()), at,
+        int count = number_in(trim(lines_[at]).substr(frame::MONSTER_COUNT.size()), at,
                               "the count of monsters");
         std::size_t count_line = at;
         for (++at; at < span.end && starts_with(trim(lines_[at]), frame::MONSTER); at += 2) {

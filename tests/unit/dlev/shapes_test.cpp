@@ -191,7 +191,8 @@ TEST(dlev_shapes, DoorsAndEntriesAreTheCataloguesOwn) {
             SCOPED_TRACE("tile " + std::to_string(tile) + ", " + name_of(side));
             auto door = doors.find({tile, side});
             EdgeKind expected = door == doors.end() ? EdgeKind::open : door->second;
-            for (const Segment& s : edges_of(tile, {EdgeKind::open, EdgeKind::door, EdgeKind::entry}))
+            for (const Segment& s :
+                 edges_of(tile, {EdgeKind::open, EdgeKind::door, EdgeKind::entry}))
                 if (dlev::side_of(s.a, s.b) == side) {
                     auto kind = [&] {
                         const auto ring = tile_shape(tile).floor;

@@ -64,8 +64,8 @@ namespace {
 // A secret mark may stand where a room kind's door or entry is drawn.
 bool may_be_secret(int tile, int row, int pos) {
     std::optional<dlev::SecretMark> mark = dlev::secret_mark(tile);
-    return mark && ((row == mark->row1 && pos == mark->pos1) ||
-                     (row == mark->row2 && pos == mark->pos2));
+    return mark &&
+           ((row == mark->row1 && pos == mark->pos1) || (row == mark->row2 && pos == mark->pos2));
 }
 
 bool shows(int tile, const std::vector<std::string>& cell) {

@@ -12,9 +12,9 @@
 
 namespace {
 
-using sheet::TileMatch;
 using sheet::identify_block;
 using sheet::ReadError;
+using sheet::TileMatch;
 using sheet_test::fixture;
 using sheet_test::Grid;
 using sheet_test::grid_of;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "sheet/read/reader.hpp"
 #include "sheet/out/uvtt.hpp"
+#include "sheet/read/reader.hpp"
 #include "sheet_support.hpp"
 
 #include <cmath>

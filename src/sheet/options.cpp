@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/options.hpp"
 
+#include "sheet/out/paper.hpp"
 #include "sheet/read/text.hpp"
 
 #include <algorithm>
@@ -9,14 +10,22 @@
 namespace sheet {
 namespace {
 
-enum LongOnly { PLAYERS = 256, PAPER, GRID, HELP, VERSION };
+enum LongOnly { PLAYERS = 256, PAPER, GRID, STYLE, SCALE, BOOK, HELP, VERSION };
 
 const option LONG_OPTIONS[] = {
-    {"format", required_argument, nullptr, 'f'}, {"output", required_argument, nullptr, 'o'},
-    {"players", no_argument, nullptr, PLAYERS},  {"paper", required_argument, nullptr, PAPER},
-    {"grid", required_argument, nullptr, GRID},  {"print", no_argument, nullptr, 'p'},
-    {"quiet", no_argument, nullptr, 'q'},        {"help", no_argument, nullptr, HELP},
-    {"version", no_argument, nullptr, VERSION},  {nullptr, 0, nullptr, 0},
+    {"format", required_argument, nullptr, 'f'},
+    {"output", required_argument, nullptr, 'o'},
+    {"players", no_argument, nullptr, PLAYERS},
+    {"paper", required_argument, nullptr, PAPER},
+    {"grid", required_argument, nullptr, GRID},
+    {"style", required_argument, nullptr, STYLE},
+    {"scale", required_argument, nullptr, SCALE},
+    {"book", required_argument, nullptr, BOOK},
+    {"print", no_argument, nullptr, 'p'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},
+    {nullptr, 0, nullptr, 0},
 };
 
 bool format_named(const std::string& name, Format& format) {
@@ -62,7 +71,11 @@ std::string usage() {
            "  -f, --format=FORMAT  pdf (the default), svg, png or uvtt; give it again for more\n"
            "  -o, --output=DIR     write the files into DIR instead of beside each FILE\n"
            "      --players        the players' copy: the map alone, secret doors as walls\n"
-           "      --paper=SIZE     a4 or letter (default: the system's paper size)\n"
+           "      --book=FILE      one PDF of all the levels given, in order: a title page,\n"
+           "                       the contents, each level's map and key\n"
+           "      --style=STYLE    grey (the default), blue (the classic) or ink (least toner)\n"
+           "      --scale=SCALE    how far a square is, in feet or metres (default: 5 feet)\n"
+           "      --paper=SIZE     a4, letter, a3, a5, legal... (default: the system's paper)\n"
            "      --grid=PIXELS    pixels a map square in png and uvtt, 4 to 40 (default 20)\n"
            "  -p, --print          send the PDF to the default printer (CUPS)\n"
            "  -q, --quiet          say nothing but errors\n"
@@ -71,6 +84,7 @@ std::string usage() {
            "\n"
            "DLEV3.MOD gives DLEV3.pdf, DLEV3.svg, DLEV3.png and DLEV3.dd2vtt; the players'\n"
            "copy DLEV3-players.pdf and so on. With --print and no --format, no file is made.\n"
+           "--book makes only the book (and --print prints it).\n"
            "Exit status: 0 when all went well, 1 when a FILE is not a dungeon level or a\n"
            "file could not be written or printed, 2 for a wrong command line.\n";
 }
@@ -106,13 +120,33 @@ Parsed parse_options(int argc, char** argv) {
         case PLAYERS:
             options.players = true;
             break;
-        case PAPER:
-            if (value == "a4" || value == "A4")
-                options.paper = PaperChoice::a4;
-            else if (value == "letter" || value == "Letter")
-                options.paper = PaperChoice::letter;
-            else
-                return failed("unknown paper '" + value + "' (a4 or letter)");
+        case PAPER: {
+            std::optional<Paper> paper = paper_named(value);
+            if (!paper)
+                return failed("unknown paper '" + value + "' (a4, letter, a3, a5, legal, ...)");
+            if (paper->width < MIN_PAPER_SIDE)
+                return failed("paper '" + value + "' is too small for a sheet");
+            options.paper = value;
+            break;
+        }
+        case STYLE: {
+            const Style* style = style_named(value);
+            if (style == nullptr)
+                return failed("unknown style '" + value + "' (grey, blue or ink)");
+            options.look.style = *style;
+            break;
+        }
+        case SCALE: {
+            std::optional<Scale> scale = parse_scale(value);
+            if (!scale)
+                return failed("--scale takes the length of a square in feet or metres, such as "
+                              "'5 feet' or '1.5 m'");
+            options.look.scale = *scale;
+            break;
+        }
+        case BOOK:
+            if (value.empty()) return failed("--book needs a file name");
+            options.book = value;
             break;
         case GRID:
             if (!parse_number(value, options.grid) || options.grid < MIN_GRID ||
@@ -143,7 +177,12 @@ Parsed parse_options(int argc, char** argv) {
     for (int k = optind; k < argc; ++k)
         options.files.emplace_back(argv[k]);
     if (options.files.empty()) return failed("no module file given");
-    if (options.formats.empty() && !options.print) options.formats.push_back(Format::pdf);
+    if (!options.book.empty() && !options.formats.empty())
+        return failed("--book makes one PDF: it takes no --format");
+    if (!options.book.empty() && !options.output_dir.empty())
+        return failed("--book names its own file: it takes no --output");
+    if (options.formats.empty() && !options.print && options.book.empty())
+        options.formats.push_back(Format::pdf);
     return parsed;
 }
 

@@ -2,7 +2,7 @@
 // The command line of vorlantic-sheet, parsed GNU style into one struct before anything runs.
 #pragma once
 
-#include "sheet/out/paper.hpp"
+#include "sheet/draw/picture.hpp"
 
 #include <string>
 #include <vector>
@@ -21,7 +21,9 @@ struct Options {
     std::vector<Format> formats; // each once, in the order given
     std::string output_dir;      // empty: beside each file
     bool players = false;
-    PaperChoice paper = PaperChoice::system;
+    std::string paper; // a size the paper library knows; empty: the system's
+    Look look;         // --style, --scale
+    std::string book;  // --book: one PDF of every file given, in order
     int grid = DEFAULT_GRID;
     bool print = false;
     bool quiet = false;

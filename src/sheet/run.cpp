@@ -2,6 +2,7 @@
 #include "sheet/run.hpp"
 
 #include "sheet/draw/picture.hpp"
+#include "sheet/out/book.hpp"
 #include "sheet/out/paper.hpp"
 #include "sheet/out/pdf.hpp"
 #include "sheet/out/png.hpp"
@@ -22,13 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // The picture of the bare map for the tabletop: one grid square a map square, nothing else.
-std::string tabletop_png(const Plan& plan, int grid) {
+std::string tabletop_png(const Plan& plan, int grid, const Style& style) {
     std::string png;
     write_png(
         static_cast<int>(plan.width) * grid, static_cast<int>(plan.height) * grid,
         [&](cairo_t* cr) {
             cairo_scale(cr, grid, grid);
-            draw_map(cr, plan);
+            draw_map(cr, plan, style);
         },
         [&](const char* bytes, std::size_t length) { png.append(bytes, length); });
     return png;
@@ -43,29 +44,33 @@ std::string make_format(const Options& options, const std::string& input, const 
     switch (format) {
     case Format::pdf: {
         Sink sink = file.sink();
-        int pages = write_pdf(level, plan, paper, [&](const char* bytes, std::size_t length) {
-            sink(bytes, length);
-            if (pdf != nullptr) pdf->append(bytes, length);
-        });
+        int pages = write_pdf(
+            level, plan, paper,
+            [&](const char* bytes, std::size_t length) {
+                sink(bytes, length);
+                if (pdf != nullptr) pdf->append(bytes, length);
+            },
+            options.look);
         said += " (" + std::to_string(pages) + (pages == 1 ? " page)" : " pages)");
         break;
     }
     case Format::svg: {
-        PictureLayout layout = raster_layout(level, plan, options.grid);
+        PictureLayout layout = raster_layout(level, plan, options.grid, options.look);
         write_svg(
             layout.width, layout.height,
             [&](cairo_t* cr) { draw_picture(cr, level, plan, layout); }, file.sink());
         break;
     }
     case Format::png: {
-        PictureLayout layout = raster_layout(level, plan, options.grid);
+        PictureLayout layout = raster_layout(level, plan, options.grid, options.look);
         write_png(
             static_cast<int>(layout.width), static_cast<int>(layout.height),
             [&](cairo_t* cr) { draw_picture(cr, level, plan, layout); }, file.sink());
         break;
     }
     case Format::uvtt:
-        file.write(uvtt_json(plan, options.grid, tabletop_png(plan, options.grid)));
+        file.write(
+            uvtt_json(plan, options.grid, tabletop_png(plan, options.grid, options.look.style)));
         break;
     }
     file.commit();
@@ -94,8 +99,10 @@ std::string make_file(const Options& options, const std::string& input, const Pa
         }));
     if (options.print && !pdf_made)
         jobs.push_back(std::async(std::launch::async, [&] {
-            write_pdf(level, plan, paper,
-                      [&](const char* bytes, std::size_t length) { pdf.append(bytes, length); });
+            write_pdf(
+                level, plan, paper,
+                [&](const char* bytes, std::size_t length) { pdf.append(bytes, length); },
+                options.look);
             return std::string();
         }));
     std::string said;
@@ -115,6 +122,29 @@ std::string make_file(const Options& options, const std::string& input, const Pa
     return said;
 }
 
+// The book of every file given; returns what to say of it.
+std::string make_book(const Options& options, const Paper& paper) {
+    const LevelLoader load = [](const std::string& file) { return read_level_file(file); };
+    OutputFile file(options.book);
+    Sink sink = file.sink();
+    std::string pdf; // for the printer
+    const int pages = write_book(options.files, load, {paper, options.look, options.players},
+                                 [&](const char* bytes, std::size_t length) {
+                                     sink(bytes, length);
+                                     if (options.print) pdf.append(bytes, length);
+                                 });
+    file.commit();
+    const std::size_t levels = options.files.size();
+    std::string said = file.path() + " (" + std::to_string(levels) +
+                       (levels == 1 ? " level, " : " levels, ") + std::to_string(pages) +
+                       (pages == 1 ? " page)" : " pages)");
+    if (options.print)
+        said += "; sent to the printer: " +
+                print_pdf(pdf, "Vorlantic Quennick dungeon (" +
+                                   fs::path(options.book).filename().string() + ")");
+    return said;
+}
+
 } // namespace
 
 std::string output_path(const Options& options, const std::string& input, Format format) {
@@ -131,7 +161,26 @@ int make_sheets(const Options& options, std::ostream& out, std::ostream& err) {
     const bool wants_pdf =
         options.print || std::find(options.formats.begin(), options.formats.end(), Format::pdf) !=
                              options.formats.end();
-    const Paper paper = wants_pdf ? paper_for(options.paper) : Paper{};
+    const Paper paper = wants_pdf || !options.book.empty() ? paper_for(options.paper) : Paper{};
+    if (!options.book.empty()) {
+        try {
+            std::string said = make_book(options, paper);
+            if (!options.quiet) out << said << "\n";
+        } catch (const std::exception& error) {
+            err << "vorlantic-sheet: " << error.what() << "\n";
+            status = 1;
+        }
+        return status;
+    }
+    if (!options.output_dir.empty()) {
+        std::error_code failed;
+        fs::create_directories(options.output_dir, failed);
+        if (failed) {
+            err << "vorlantic-sheet: cannot write into " << options.output_dir << ": "
+                << failed.message() << "\n";
+            return 1;
+        }
+    }
     for (const std::string& input : options.files) {
         try {
             std::string said = make_file(options, input, paper);

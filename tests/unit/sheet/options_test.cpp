@@ -28,10 +28,9 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
         std::vector<std::string> files;
         bool players, print, quiet;
         int grid;
-        sheet::PaperChoice paper;
+        std::string paper;
         std::string output;
     };
-    using P = sheet::PaperChoice;
     const Case cases[] = {
         {{"DLEV1.MOD", "DLEV2.MOD"},
          {Format::pdf},
@@ -40,7 +39,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          false,
          20,
-         P::system,
+         "",
          ""},
         {{"-f", "svg", "-f", "png", "--format=uvtt", "-f", "svg", "DLEV1.MOD"},
          {Format::svg, Format::png, Format::uvtt},
@@ -49,7 +48,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          false,
          20,
-         P::system,
+         "",
          ""},
         {{"DLEV3.MOD", "--players", "-o", "out", "--grid", "40", "--paper=letter", "-q"},
          {Format::pdf},
@@ -58,9 +57,9 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          true,
          40,
-         P::letter,
+         "letter",
          "out"},
-        {{"--print", "DLEV1.MOD"}, {}, {"DLEV1.MOD"}, false, true, false, 20, P::system, ""},
+        {{"--print", "DLEV1.MOD"}, {}, {"DLEV1.MOD"}, false, true, false, 20, "", ""},
         {{"-p", "-f", "pdf", "--paper", "a4", "DLEV1.PRN"},
          {Format::pdf},
          {"DLEV1.PRN"},
@@ -68,7 +67,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          true,
          false,
          20,
-         P::a4,
+         "a4",
          ""},
         {{"--grid=4", "--", "-odd-name.MOD"},
          {Format::pdf},
@@ -77,7 +76,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          false,
          4,
-         P::system,
+         "",
          ""},
     };
     for (const Case& c : cases) {
@@ -102,7 +101,18 @@ TEST(sheet_options, WrongCommandLinesSayWhatIsWrong) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{}, "no module file given"},
         {{"-f", "jpg", "DLEV1.MOD"}, "unknown format 'jpg' (pdf, svg, png or uvtt)"},
-        {{"--paper=legal", "DLEV1.MOD"}, "unknown paper 'legal' (a4 or letter)"},
+        {{"--paper=foolscap", "DLEV1.MOD"},
+         "unknown paper 'foolscap' (a4, letter, a3, a5, legal, ...)"},
+        {{"--paper=a8", "DLEV1.MOD"}, "paper 'a8' is too small for a sheet"},
+        {{"--style=red", "DLEV1.MOD"}, "unknown style 'red' (grey, blue or ink)"},
+        {{"--scale=5 cubits", "DLEV1.MOD"},
+         "--scale takes the length of a square in feet or metres, such as '5 feet' or '1.5 m'"},
+        {{"--scale=0 ft", "DLEV1.MOD"},
+         "--scale takes the length of a square in feet or metres, such as '5 feet' or '1.5 m'"},
+        {{"--book", "D.pdf", "-f", "svg", "DLEV1.MOD"},
+         "--book makes one PDF: it takes no --format"},
+        {{"--book", "D.pdf", "-o", "out", "DLEV1.MOD"},
+         "--book names its own file: it takes no --output"},
         {{"--grid", "41", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 40"},
         {{"--grid", "3", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 40"},
         {{"--grid", "20px", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 40"},
@@ -118,6 +128,61 @@ TEST(sheet_options, WrongCommandLinesSayWhatIsWrong) {
     }
     EXPECT_EQ(parse({"--help", "-f", "jpg"}).action, Action::help);
     EXPECT_EQ(parse({"--version"}).action, Action::version);
+}
+
+TEST(sheet_options, StylesScalesPapersAndTheBookAreTakenAsGiven) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* style;
+        double per_square;
+        sheet::Unit unit;
+        std::string paper;
+        std::string book;
+        std::vector<Format> formats;
+    };
+    using sheet::Unit;
+    const Case cases[] = {
+        {{"DLEV1.MOD"}, "grey", 5, Unit::feet, "", "", {Format::pdf}},
+        {{"--style=blue", "--scale", "10ft", "DLEV1.MOD"},
+         "blue",
+         10,
+         Unit::feet,
+         "",
+         "",
+         {Format::pdf}},
+        {{"--style", "ink", "--scale=1.5 m", "--paper=A3", "DLEV1.MOD"},
+         "ink",
+         1.5,
+         Unit::metres,
+         "A3",
+         "",
+         {Format::pdf}},
+        {{"--scale=1 square = 3 metres", "--paper", "legal", "DLEV1.MOD"},
+         "grey",
+         3,
+         Unit::metres,
+         "legal",
+         "",
+         {Format::pdf}},
+        {{"--book", "DUNGEON.pdf", "DLEV1.MOD", "DLEV2.MOD"},
+         "grey",
+         5,
+         Unit::feet,
+         "",
+         "DUNGEON.pdf",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        sheet::Parsed parsed = parse(c.words);
+        ASSERT_EQ(parsed.action, Action::run) << parsed.error;
+        EXPECT_STREQ(parsed.options.look.style.name, c.style);
+        EXPECT_EQ(parsed.options.look.scale.per_square, c.per_square);
+        EXPECT_EQ(parsed.options.look.scale.unit, c.unit);
+        EXPECT_EQ(parsed.options.paper, c.paper);
+        EXPECT_EQ(parsed.options.book, c.book);
+        EXPECT_EQ(parsed.options.formats, c.formats);
+    }
 }
 
 TEST(sheet_options, FilesGoBesideTheirModuleOrIntoTheFolderGiven) {

@@ -2,6 +2,7 @@
 #include "sheet/draw/picture.hpp"
 
 #include "sheet/draw/style.hpp"
+#include "sheet/draw/text_sink.hpp"
 #include "sheet/draw/typeset.hpp"
 
 #include <algorithm>
@@ -124,6 +125,10 @@ void draw_centred(cairo_t* cr, const std::string& text, Point at, double size, C
     InkBox ink = ink_of(layout.get());
     double x = at.x - ink.x - ink.width / 2;
     double y = at.y - ink.y - ink.height / 2;
+    if (TextSink* sink = text_sink(); sink != nullptr && halo > 0) {
+        sink->text(cr, layout.get(), x, y, colour, halo, floor);
+        return;
+    }
     if (halo > 0) {
         cairo_save(cr);
         cairo_move_to(cr, x, y);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/draw/typeset.hpp"
 
+#include "sheet/draw/text_sink.hpp"
+
 #include <fontconfig/fontconfig.h>
 
 namespace sheet {
@@ -44,6 +46,7 @@ InkBox ink_of(PangoLayout* layout) {
 }
 
 void show(cairo_t* cr, PangoLayout* layout, double x, double y, style::Colour colour) {
+    if (TextSink* sink = text_sink()) return sink->text(cr, layout, x, y, colour, 0, colour);
     cairo_save(cr);
     cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
     cairo_move_to(cr, x, y);

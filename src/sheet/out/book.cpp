@@ -18,7 +18,7 @@ constexpr double TITLE_SIZE = 26;
 constexpr double SUBTITLE_SIZE = 12;
 constexpr double LIST_SIZE = 9.5;
 constexpr double LIST_ROW = 14;
-constexpr int LIST_COLUMNS = 3;
+constexpr std::size_t LIST_COLUMNS = 3;
 constexpr double HEADING_SIZE = 16;
 constexpr double HEADING_ROOM = 34; // the contents' heading with the space below it
 constexpr double ENTRY_SIZE = 10.5;
@@ -44,6 +44,14 @@ std::string levels_text(const std::vector<BookEntry>& entries) {
     if (running)
         return "levels " + std::to_string(entries.front().dungeon_level) + " to " +
                std::to_string(entries.back().dungeon_level);
+    if (entries.size() > 6) {
+        auto [low, high] = std::minmax_element(entries.begin(), entries.end(),
+                                               [](const BookEntry& a, const BookEntry& b) {
+                                                   return a.dungeon_level < b.dungeon_level;
+                                               });
+        return "levels from " + std::to_string(low->dungeon_level) + " to " +
+               std::to_string(high->dungeon_level);
+    }
     std::string text = "levels ";
     for (std::size_t k = 0; k < entries.size(); ++k) {
         if (k > 0) text += k + 1 == entries.size() ? " and " : ", ";
@@ -91,11 +99,16 @@ void draw_title_page(PdfDocument& document, const std::vector<BookEntry>& entrie
     // The levels in columns, as many as the page holds; the contents name every one.
     const double bottom = document.page_height() - PAGE_MARGIN - PAGE_FOOTER;
     const int rows = std::max(1, static_cast<int>((bottom - y) / LIST_ROW));
-    const std::size_t cells = static_cast<std::size_t>(rows * LIST_COLUMNS);
+    // One column while the page holds them so, up to three when it does not.
+    const std::size_t rows_held = static_cast<std::size_t>(rows);
+    const std::size_t columns =
+        std::clamp<std::size_t>((entries.size() + rows_held - 1) / rows_held, 1, LIST_COLUMNS);
+    const std::size_t cells = rows_held * columns;
     const std::size_t used = std::min(entries.size(), cells);
     const std::size_t listed = entries.size() <= cells ? entries.size() : cells - 1;
-    const std::size_t used_rows = (used + LIST_COLUMNS - 1) / LIST_COLUMNS;
+    const std::size_t used_rows = (used + columns - 1) / columns;
     const double column = width / LIST_COLUMNS;
+    const double left = PAGE_MARGIN + (width - static_cast<double>(columns) * column) / 2;
     for (std::size_t k = 0; k < used; ++k) {
         std::string text =
             k < listed
@@ -104,7 +117,8 @@ void draw_title_page(PdfDocument& document, const std::vector<BookEntry>& entrie
                 : "\u2026 and " + std::to_string(entries.size() - listed) + " more in the contents";
         Layout cell = make_layout(document.cr(), text, style::FONT, LIST_SIZE, column - 6);
         pango_layout_set_ellipsize(cell.get(), PANGO_ELLIPSIZE_END);
-        const double x = PAGE_MARGIN + static_cast<double>(k / used_rows) * column;
+        if (columns == 1) pango_layout_set_alignment(cell.get(), PANGO_ALIGN_CENTER);
+        const double x = left + static_cast<double>(k / used_rows) * column;
         show(document.cr(), cell.get(), x, y + static_cast<double>(k % used_rows) * LIST_ROW,
              style::INK);
     }

@@ -265,11 +265,16 @@ std::string room_title(const Room& room) {
 void room_block(cairo_t* cr, const Room& room, const KeySettings& settings, bool first,
                 KeyReader& to) {
     const double width = settings.width;
+    const std::string map = map_anchor(settings);
     BlockOut out(to, {room_anchor(settings, room.number), room_title(room), "Rooms",
-                      [cr, &room, width] { return room_heading(cr, room, width, true); }});
+                      [cr, &room, width, map] {
+                          Piece heading = room_heading(cr, room, width, true);
+                          heading.link = map;
+                          return heading;
+                      }});
     if (first) out.add(heading(cr, "Rooms", width));
     out.add(room_heading(cr, room, width, false));
-    out.last().link = map_anchor(settings);
+    out.last().link = map;
     if (!room.description.empty())
         out.add(
             paragraph(text_layout(cr, joined(room.description, " "), style::FONT, BODY, width)));

@@ -20,6 +20,8 @@ constexpr double ENTRY_GAP = 2.0;  // between one entry and the next
 constexpr double ROW_GAP = 0.5;
 constexpr double TITLE_PAGE_SIZE = 16; // points, on the PDF's first page
 constexpr double TEXT_PAGE_SIZE = 8.5;
+constexpr double SUBTITLE_GAP = 12; // points, between the subtitle and the scale bar
+constexpr double MEASURE_BAND = MEASURE_HEIGHT + 0.8; // the measure's band, in its units
 
 void set_colour(cairo_t* cr, Colour c) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
@@ -433,7 +435,7 @@ void draw_legend(cairo_t* cr, const PictureLayout& layout) {
 // top; the bar's length follows the map's square.
 MeasurePlace place_measure(const PictureLayout& layout, double right, double top, double band) {
     MeasurePlace place;
-    place.unit = band / (MEASURE_HEIGHT + 0.8);
+    place.unit = band / MEASURE_BAND;
     place.length = scale_bar(layout.look.scale).squares * layout.square;
     place.north_x = right - NORTH_WIDTH * place.unit;
     place.north_y = top + (band - MEASURE_HEIGHT * place.unit) / 2;
@@ -516,22 +518,41 @@ PictureLayout page_layout(const Level& level, const Plan& plan, double x, double
     layout.legend_unit = TEXT_PAGE_SIZE / 1.1;
     Measure measure;
     Layout title = make_layout(measure.cr(), title_of(level), style::FONT_BOLD, layout.title_size);
-    Layout subtitle =
-        make_layout(measure.cr(), subtitle_of(level, plan), style::FONT, layout.text_size);
     const double title_height = extent_of(title.get()).height;
-    const double heading = title_height + extent_of(subtitle.get()).height + 10;
+    auto heading_of = [&](double subtitle_width) {
+        Layout subtitle = make_layout(measure.cr(), subtitle_of(level, plan), style::FONT,
+                                      layout.text_size, subtitle_width);
+        return title_height + extent_of(subtitle.get()).height + 10;
+    };
+    // The scale bar and the north mark stand in the band of a heading of two lines, and the
+    // subtitle wraps short of them.
+    const double band = heading_of(-1) - 2;
+    const double unit = band / MEASURE_BAND;
+    const double bar = scale_bar(look.scale).squares;
+    auto subtitle_room = [&](double map_width) {
+        return map_width - measure_width(look.scale, bar * map_width / plan.width, unit) -
+               SUBTITLE_GAP;
+    };
     const double gap = 8;
     // The legend wraps at the map's width, and the map's size depends on the legend's height.
     double map_width = width;
     std::vector<LegendPlace> legend;
     double square = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        double legend_height =
+    double heading = 0;
+    double legend_height = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        layout.subtitle_width = subtitle_room(map_width);
+        heading = heading_of(layout.subtitle_width);
+        legend_height =
             place_legend(plan, 0, 0, map_width, layout.legend_unit, layout.text_size, legend);
         double map_height = height - heading - gap - legend_height;
         square = std::min(width / plan.width, map_height / plan.height);
         map_width = square * plan.width;
     }
+    layout.subtitle_width = subtitle_room(map_width);
+    heading = heading_of(layout.subtitle_width);
+    square = std::min(square, (height - heading - gap - legend_height) / plan.height);
+    map_width = square * plan.width;
     layout.square = square;
     layout.width = width;
     layout.height = height;
@@ -542,7 +563,7 @@ PictureLayout page_layout(const Level& level, const Plan& plan, double x, double
     for (LegendPlace& place : legend)
         place.at = {place.at.x + layout.map_at.x, place.at.y + legend_y};
     layout.legend = std::move(legend);
-    layout.measure = place_measure(layout, layout.map_at.x + map_width, y, heading - 2);
+    layout.measure = place_measure(layout, layout.map_at.x + map_width, y, band);
     return layout;
 }
 
@@ -608,7 +629,8 @@ void draw_picture(cairo_t* cr, const Level& level, const Plan& plan, const Pictu
     if (view.meets({0, 0, layout.width + layout.map_at.x * 2, layout.map_at.y})) {
         Layout title = make_layout(cr, title_of(level), style::FONT_BOLD, layout.title_size);
         show(cr, title.get(), layout.title_at.x, layout.title_at.y, s.text);
-        Layout subtitle = make_layout(cr, subtitle_of(level, plan), style::FONT, layout.text_size);
+        Layout subtitle = make_layout(cr, subtitle_of(level, plan), style::FONT, layout.text_size,
+                                      layout.subtitle_width);
         show(cr, subtitle.get(), layout.subtitle_at.x, layout.subtitle_at.y, s.muted);
         draw_measure(cr, layout.look.scale, layout.measure, s);
     }

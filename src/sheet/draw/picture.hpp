@@ -50,7 +50,8 @@ struct PictureLayout {
     Point subtitle_at;
     double title_size = 0;
     double text_size = 0;
-    double legend_unit = 0; // a legend sample is 3 x 1.6 of these
+    double subtitle_width = -1; // where the subtitle wraps; -1: on one line
+    double legend_unit = 0;     // a legend sample is 3 x 1.6 of these
     std::vector<LegendPlace> legend;
     MeasurePlace measure; // the scale bar and the north mark
 };

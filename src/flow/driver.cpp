@@ -20,6 +20,7 @@
 #include "program/state.hpp"
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct Progress {
     // Where each printed level went: the next level clears the screen at once, so the
     // closing notice repeats them.
     std::vector<std::string> printer_lines;
+    // Files a write failure cut short, and the system's reason.
+    std::map<std::string, std::string> cut_short;
 };
 
 void start_up() {
@@ -116,10 +119,13 @@ void reset_display() {
     closegraph();
 }
 
-std::string list_files(const std::vector<std::string>& files) {
+std::string list_files(const std::vector<std::string>& files, const Progress& progress) {
     std::string text;
-    for (const std::string& name : files)
+    for (const std::string& name : files) {
         text += (text.empty() ? "" : ", ") + name;
+        auto cut = progress.cut_short.find(name);
+        if (cut != progress.cut_short.end()) text += " (incomplete: " + cut->second + ")";
+    }
     return text;
 }
 
@@ -157,7 +163,7 @@ std::string closing_notice(const Progress& progress, const Options& options) {
         notice += std::to_string(progress.levels_built) + " dungeon levels were built.\n";
     for (const std::string& line : progress.printer_lines)
         notice += line + "\n";
-    if (!files.empty()) notice += "Files written: " + list_files(files) + "\n";
+    if (!files.empty()) notice += "Files written: " + list_files(files, progress) + "\n";
     if (!files.empty()) notice += sheets_command(files) + "\n";
     if (progress.levels_built > 0) {
         std::string seed = std::to_string(run_seed);
@@ -171,12 +177,21 @@ std::string closing_notice(const Progress& progress, const Options& options) {
     return notice;
 }
 
+// A message that ends the program, as one line among the delivery lines.
+std::string without_line_end(std::string message) {
+    if (message.ends_with('\n')) message.pop_back();
+    return message;
+}
+
 // On a fatal condition the printer job of the level under way is still delivered.
-std::string deliver_open_job() {
+std::string deliver_open_job(Progress& progress) {
     try {
         return printer_device().finish_job();
+    } catch (const WriteFailure& failure) {
+        progress.cut_short[failure.file()] = failure.reason();
+        return without_line_end(failure.what());
     } catch (const ProgramEnd& end) {
-        return end.what();
+        return without_line_end(end.what());
     } catch (const std::exception& error) {
         return error.what();
     }
@@ -193,13 +208,13 @@ std::string unexpected(const std::exception* error) {
 }
 
 // Every way out that is not the closing notice: its message, the job delivered, the files.
-std::string stop_notice(std::string message, const Progress& progress) {
+std::string stop_notice(std::string message, Progress& progress) {
     for (const std::string& line : progress.printer_lines)
         message += line + "\n";
-    std::string delivered = deliver_open_job();
+    std::string delivered = deliver_open_job(progress);
     if (!delivered.empty()) message += delivered + "\n";
     std::vector<std::string> files = written_files(progress);
-    if (!files.empty()) message += "Files written: " + list_files(files) + "\n";
+    if (!files.empty()) message += "Files written: " + list_files(files, progress) + "\n";
     return message;
 }
 
@@ -218,6 +233,9 @@ RunResult run_program(const Options& options) {
         reset_display();
         clrscr();
         result.message = closing_notice(progress, options);
+    } catch (const WriteFailure& failure) {
+        progress.cut_short[failure.file()] = failure.reason();
+        result.message = stop_notice(failure.what(), progress);
     } catch (const ProgramEnd& end) {
         result.message = stop_notice(end.what(), progress);
     } catch (const std::exception& error) {

@@ -40,8 +40,8 @@ class FilePrinter : public PrinterDevice {
   protected:
     // Delivers the bytes of a finished level; returns the line saying where they went.
     virtual std::string deliver(int level, const std::string& bytes);
-    // Writes bytes to DLEV<level>.PRN and lists the file; a failure ends the program. Returns
-    // the file's name.
+    // Writes bytes to DLEV<level>.PRN and lists the file, also one that a failure cut short
+    // (a failure ends the program). Returns the file's name.
     std::string save_to_file(int level, const std::string& bytes);
 
   private:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "flow/driver.hpp"
 #include "platform/clock.hpp"
+#include "platform/printer_device.hpp"
 #include "program/state.hpp"
 #include "support/sandbox.hpp"
 #include "support/screen.hpp"
@@ -9,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -155,6 +157,56 @@ TEST_F(Driver, AnUnwritableModuleFileEndsTheRunNamingTheFileAndKeepsEarlierFiles
     EXPECT_NE(read_file("DLEV1.MOD").find("ROAMING MONSTER TABLE:"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("DLEV3.MOD"));
     EXPECT_TRUE(screen.ended());
+}
+
+// A file that a write failure cut short stays in the list of files written, marked, whether it
+// is a module file, a saved printer stream, or the stream saved on the way out of a stop.
+TEST_F(Driver, AFileAWriteFailureCutShortIsMarkedIncomplete) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this machine has no /dev/full";
+    struct Case {
+        const char* what;
+        const char* full;
+        std::string keys;
+        std::string message;
+    };
+    const std::string full = "No space left on device";
+    const Case cases[] = {
+        {"a module file", "DLEV2.MOD",
+         "56"
+         "3\r" +
+             character_levels(2),
+         "Cannot write DLEV2.MOD: " + full +
+             "\nFiles written: DLEV1.MOD, DLEV2.MOD (incomplete: " + full + ")\n"},
+        {"a saved printer stream", "DLEV1.PRN",
+         "6"
+         "1\r"
+         "7\r"
+         "\r",
+         "Cannot write DLEV1.PRN: " + full + "\nFiles written: DLEV1.PRN (incomplete: " + full +
+             ")\n"},
+        {"the stream saved on the way out", "DLEV1.PRN",
+         "6"
+         "1\r",
+         "The keyboard closed.\nCannot write DLEV1.PRN: " + full +
+             "\nFiles written: DLEV1.PRN (incomplete: " + full + ")\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program::reset();
+        std::filesystem::create_symlink("/dev/full", c.full);
+        platform::FilePrinter printer;
+        platform::set_printer_device(&printer);
+        platform::MemoryConsole keyboard;
+        platform::set_console(&keyboard);
+        keyboard.push_keys(c.keys);
+        flow::RunResult result = flow::run_program();
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_TRUE(keyboard.ended());
+        std::filesystem::remove(c.full);
+        platform::set_printer_device(&paper);
+        platform::set_console(&screen);
+    }
 }
 
 TEST_F(Driver, TheKeyboardClosingEndsTheRunCleanly) {

@@ -48,9 +48,15 @@ int main(int argc, char** argv) {
     platform::TerminalGraphics graphics;
     platform::set_graphics(&graphics);
     try {
-        if (!platform::lock_working_folder())
+        std::string why;
+        platform::FolderLock lock = platform::lock_working_folder(why);
+        if (lock == platform::FolderLock::taken)
             platform::end_program("Another Vorlantic Quennick run is writing its levels in this "
                                   "folder. Let it finish, or start this one in another folder.\n");
+        // Unlocked, a second run could write into this one's files unseen.
+        if (lock == platform::FolderLock::unavailable)
+            platform::end_program("This folder cannot be locked against another run (" + why +
+                                  "). Start Vorlantic Quennick in another folder.\n");
         std::unique_ptr<platform::Console> terminal = platform::open_terminal();
         platform::set_console(terminal.get());
         flow::RunResult result = flow::run_program(line.options);

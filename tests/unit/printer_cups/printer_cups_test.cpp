@@ -271,6 +271,9 @@ std::string ipp_answer(int status, About about = About::nothing) {
     return http_answer("200 OK", body);
 }
 
+// Bytes that no HTTP answer begins with.
+constexpr char NOT_HTTP[] = "\0\xff garbage, not HTTP\r\n\r\n";
+
 // Whatever the server did instead of naming a default printer is named, not taken for "no
 // default printer".
 TEST_F(CupsPrinterTest, a_server_that_fails_the_lookup_is_named_for_what_it_did) {
@@ -282,7 +285,7 @@ TEST_F(CupsPrinterTest, a_server_that_fails_the_lookup_is_named_for_what_it_did)
     const Case cases[] = {
         {"closes the connection", "", "print server hung up without answering"},
         // Bytes that are no HTTP answer are read as none: the close is what CUPS sees.
-        {"sends garbage and closes", std::string("\0\xff garbage, not HTTP\r\n\r\n", 28),
+        {"sends garbage and closes", std::string(NOT_HTTP, sizeof NOT_HTTP - 1),
          "print server hung up without answering"},
         {"answers garbage as IPP", http_answer("200 OK", std::string(20, '\x07')),
          "print server's answer was not IPP"},

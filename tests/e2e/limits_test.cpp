@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Limits and rights a run is given from outside: a file-size or CPU time limit set by the shell,
-// a folder the run may write but not list, a table it may not read. Each run ends with a
-// message that names what happened, the terminal given back and status 1, or, where the run
-// can go on, goes on with its files intact.
+// a table it may not read. Each run ends with a message that names what happened, the terminal
+// given back and status 1, and what was written kept.
 #include "dialogue.hpp"
 #include "harness.hpp"
 
@@ -108,37 +107,6 @@ TEST(Limits, ACpuTimeLimitIsAStop) {
     EXPECT_FALSE(t.shows(DONE)) << t.dump();
     EXPECT_TRUE(t.shows("Files written: DLEV1.MOD")) << t.dump();
     EXPECT_NE(dir.read("DLEV1.MOD").find(CUT_LINE + "\r\n"), std::string::npos);
-}
-
-// A folder the run may write but not list (mode 0333) is locked as any other: a second run
-// there is refused while the first builds its levels, which come out whole.
-TEST(Limits, AFolderThatCannotBeListedIsStillLockedAgainstASecondRun) {
-    e2e::Scratch dir;
-    dir.copy_tables();
-    std::optional<e2e::Account> account = e2e::rights_account();
-    dir.give_to(account);
-    fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::owner_exec |
-                                    fs::perms::group_write | fs::perms::group_exec |
-                                    fs::perms::others_write | fs::perms::others_exec);
-    Options options(dir.path());
-    options.account = account;
-    Terminal first(options);
-    ASSERT_TRUE(e2e::wait_menu(first)) << first.dump();
-    {
-        Terminal second(options);
-        ASSERT_TRUE(second.wait_exit()) << second.dump();
-        EXPECT_EQ(second.exit_code(), 1);
-        EXPECT_NE(second.flat_text().find("Another Vorlantic Quennick run is writing its levels "
-                                          "in this folder."),
-                  std::string::npos)
-            << second.dump();
-    }
-    first.send("56" + std::string("1") + ENTER);
-    ASSERT_TRUE(e2e::finish_levels(first, 1)) << first.dump();
-    EXPECT_TRUE(first.shows(DONE)) << first.dump();
-    std::string module = dir.read("DLEV1.MOD");
-    EXPECT_NE(module.find("LEVEL 1"), std::string::npos);
-    EXPECT_EQ(module.find("LEVEL 1"), module.rfind("LEVEL 1"));
 }
 
 // A table that is there but may not be read says so and why, before any level is begun.

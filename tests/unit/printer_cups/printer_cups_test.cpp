@@ -5,12 +5,10 @@
 
 #include <cups/cups.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -147,16 +145,9 @@ class ScriptedPrintServer {
   public:
     using Script = std::function<std::string(int operation)>;
     explicit ScriptedPrintServer(Script script) : script_(std::move(script)) {
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            listen(listener_, 16) != 0 ||
-            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("no listening socket on 127.0.0.1");
-        port_ = ntohs(address.sin_port);
+        listener_ = cups_test::listen_on(0);
+        if (listener_ < 0) throw std::runtime_error("no listening socket on 127.0.0.1");
+        port_ = cups_test::port_of(listener_);
         thread_ = std::thread([this] { serve(); });
     }
     ~ScriptedPrintServer() {

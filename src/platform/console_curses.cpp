@@ -6,6 +6,7 @@
 #include "platform/program_end.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
@@ -22,6 +23,9 @@ namespace platform {
 namespace {
 
 constexpr int POLL_MS = 100;
+// A line that changes while the program works is refreshed at most this often: a refresh costs
+// far more than building a map does, and a frame is as often as a screen shows anything.
+constexpr std::chrono::milliseconds FRAME{16};
 // A terminal whose input reads as ready but yields nothing this many times in a row is gone.
 constexpr int EMPTY_READS_LIMIT = 3;
 // Colour pairs the screen can need: 16 foregrounds on 8 backgrounds.
@@ -62,7 +66,7 @@ class CursesConsole : public Console {
             row.fill(Shadow{});
         col_ = 1;
         row_ = 1;
-        dirty_ = true;
+        changed();
     }
 
     void move(int col, int row) override {
@@ -87,7 +91,7 @@ class CursesConsole : public Console {
         if (!(seen == wanted)) {
             seen = wanted;
             draw_cell(ch);
-            dirty_ = true;
+            changed();
         }
         ++col_;
     }
@@ -97,6 +101,12 @@ class CursesConsole : public Console {
             refresh();
             dirty_ = false;
         }
+    }
+
+    // Changes are held back until a frame has passed since the first of them: a count that
+    // changes many times a frame costs one refresh, and a map built within a frame none.
+    void flush_frame() override {
+        if (dirty_ && std::chrono::steady_clock::now() - held_since_ >= FRAME) flush();
     }
 
     int read_key() override {
@@ -166,7 +176,7 @@ class CursesConsole : public Console {
             shadow_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] =
                 Shadow{ch, fg_, bg_};
         draw_cell(ch);
-        dirty_ = true;
+        changed();
         col_ = text_col;
         row_ = text_row;
         fg_ = text_fg;
@@ -195,6 +205,13 @@ class CursesConsole : public Console {
             yellow_is_normal_ = true;
         for (auto& row : shadow_)
             row.fill(Shadow{});
+    }
+
+    // The screen differs from what the terminal shows; the first change starts the frame.
+    void changed() {
+        if (dirty_) return;
+        dirty_ = true;
+        held_since_ = std::chrono::steady_clock::now();
     }
 
     // One pair per foreground and background, numbered in the order they are first needed: an
@@ -315,6 +332,7 @@ class CursesConsole : public Console {
     int pending_ = -1;
     int empty_reads_ = 0;
     bool dirty_ = false;
+    std::chrono::steady_clock::time_point held_since_{};
 };
 
 // The numeric keypad in its application mode sends ESC O and a letter. Its digits must act

@@ -98,7 +98,7 @@ def signal_mask(text):
     return mask
 
 
-def path_bytes(data):
+def sized(data):
     return struct.pack("<I", len(data)) + data
 
 
@@ -108,17 +108,20 @@ class Recorder:
         self.count = 0
         self.file_maps = set()
 
-    def add(self, kind, fmt, *values, data=None):
+    def add(self, kind, fmt, *values, data=None, path=None):
         self.out += struct.pack("<B" + fmt, kind, *values)
         if data is not None:
-            self.out += path_bytes(data)
+            self.out += sized(data)
+        if path is not None:
+            # Ended by a NUL, so the replay hands the kernel the record's own bytes.
+            self.out += sized(path + b"\0")
         self.count += 1
 
     def call(self, name, args, result):
         a = split_args(args)
         if name == "openat":
             mode = number(a[3]) if len(a) > 3 else 0
-            self.add(OPENAT, "iiii", number(a[0]), number(a[2]), mode, result, data=string(a[1]))
+            self.add(OPENAT, "iiii", number(a[0]), number(a[2]), mode, result, path=string(a[1]))
         elif name == "close":
             self.add(CLOSE, "ii", number(a[0]), result)
         elif name == "read":
@@ -128,7 +131,7 @@ class Recorder:
         elif name == "write":
             return ("write", number(a[0]), result)
         elif name == "newfstatat":
-            self.add(FSTATAT, "iii", number(a[0]), number(a[3]), result, data=string(a[1]))
+            self.add(FSTATAT, "iii", number(a[0]), number(a[3]), result, path=string(a[1]))
         elif name == "ioctl":
             request = number(a[1])
             if request in TERMIOS_IOCTLS:
@@ -168,9 +171,9 @@ class Recorder:
         elif name == "getdents64":
             self.add(GETDENTS, "iIi", number(a[0]), number(a[2]), result)
         elif name == "access":
-            self.add(ACCESS, "ii", number(a[1]), result, data=string(a[0]))
+            self.add(ACCESS, "ii", number(a[1]), result, path=string(a[0]))
         elif name == "readlink":
-            self.add(READLINK, "Ii", number(a[2]), result, data=string(a[0]))
+            self.add(READLINK, "Ii", number(a[2]), result, path=string(a[0]))
         elif name in IDENTITY_CALLS:
             self.add(IDENTITY, "i", IDENTITY_CALLS[name])
         elif name == "mmap":

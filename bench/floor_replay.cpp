@@ -82,9 +82,14 @@ class Reader {
         at_ += size;
         return found;
     }
-    std::string text() {
+    // A path, stored with its NUL.
+    const char* path() {
         Bytes found = bytes();
-        return std::string(reinterpret_cast<const char*>(found.data), found.size);
+        if (found.size == 0 || found.data[found.size - 1] != 0) {
+            broken_ = true;
+            return "";
+        }
+        return reinterpret_cast<const char*>(found.data);
     }
     bool broken() const { return broken_; }
 
@@ -127,7 +132,7 @@ class Replay {
   public:
     explicit Replay(std::size_t buffer) : buffer_(buffer) { own_.fill(-1); }
 
-    // Every call of the record in turn; the paths of the record are C strings in a copy of it.
+    // Every call of the record in turn, with the record's own bytes as paths and data.
     void run(Reader ops) {
         for (int fd = 0; fd <= 2; ++fd)
             own_[static_cast<std::size_t>(fd)] = fd;
@@ -163,8 +168,8 @@ class Replay {
             auto flags = ops.get<std::int32_t>();
             auto mode = ops.get<std::int32_t>();
             auto result = ops.get<std::int32_t>();
-            std::string path = ops.text();
-            long got = syscall(SYS_openat, fd(dirfd), path.c_str(), flags, mode);
+            const char* path = ops.path();
+            long got = syscall(SYS_openat, fd(dirfd), path, flags, mode);
             expect(got >= 0 ? 0 : -1, result >= 0 ? 0 : -1, "openat");
             if (result >= 0 && result < FD_LIMIT)
                 own_[static_cast<std::size_t>(result)] = static_cast<int>(got);
@@ -204,10 +209,9 @@ class Replay {
             auto dirfd = ops.get<std::int32_t>();
             auto flags = ops.get<std::int32_t>();
             auto result = ops.get<std::int32_t>();
-            std::string path = ops.text();
+            const char* path = ops.path();
             struct stat status {};
-            expect(syscall(SYS_newfstatat, fd(dirfd), path.c_str(), &status, flags), result,
-                   "newfstatat");
+            expect(syscall(SYS_newfstatat, fd(dirfd), path, &status, flags), result, "newfstatat");
             break;
         }
         case IOCTL: {
@@ -292,15 +296,15 @@ class Replay {
         case ACCESS: {
             auto mode = ops.get<std::int32_t>();
             auto result = ops.get<std::int32_t>();
-            std::string path = ops.text();
-            expect(syscall(SYS_access, path.c_str(), mode), result, "access");
+            const char* path = ops.path();
+            expect(syscall(SYS_access, path, mode), result, "access");
             break;
         }
         case READLINK: {
             auto size = ops.get<std::uint32_t>();
             ops.get<std::int32_t>(); // the run's own path: this program's differs in length
-            std::string path = ops.text();
-            syscall(SYS_readlink, path.c_str(), buffer_.data(), size);
+            const char* path = ops.path();
+            syscall(SYS_readlink, path, buffer_.data(), size);
             break;
         }
         case IDENTITY:
@@ -361,7 +365,7 @@ bool largest_read(Reader ops, std::uint32_t count, std::size_t& largest) {
         switch (kind) {
         case OPENAT:
             skip(16);
-            ops.bytes();
+            ops.path();
             break;
         case CLOSE:
             skip(8);
@@ -383,7 +387,7 @@ bool largest_read(Reader ops, std::uint32_t count, std::size_t& largest) {
             break;
         case FSTATAT:
             skip(12);
-            ops.bytes();
+            ops.path();
             break;
         case IOCTL: {
             skip(12);
@@ -409,12 +413,12 @@ bool largest_read(Reader ops, std::uint32_t count, std::size_t& largest) {
             break;
         case ACCESS:
             skip(8);
-            ops.bytes();
+            ops.path();
             break;
         case READLINK:
             largest = std::max<std::size_t>(largest, ops.get<std::uint32_t>());
             skip(4);
-            ops.bytes();
+            ops.path();
             break;
         case IDENTITY:
             skip(4);

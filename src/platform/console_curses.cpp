@@ -271,7 +271,8 @@ class CursesConsole : public Console {
         int cursor_row = 0;
         int cursor_col = 0;
         getyx(curscr, cursor_row, cursor_col);
-        // The low-level calls write through standard output, curses' own refreshes past it.
+        // The low-level calls write into standard output's buffer, which curses' own refreshes
+        // go past: it is flushed before they can.
         mvcur(cursor_row, cursor_col, row, first);
         vid_attr(attrs, colour_pair, nullptr);
         std::fputs(text.c_str(), stdout);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "module/table_file.hpp"
 
+#include "module/deck.hpp"
 #include "platform/file_io.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/program_end.hpp"
@@ -288,7 +289,7 @@ void check_tables() {
 
 std::string pick_line(const std::string& name, long long count) {
     if (count < 1) no_entries(name);
-    long long wanted = platform::roll(count);
+    long long wanted = pick_entry(name, count);
     {
         // Only the line picked is kept; the ones before it are passed over.
         TableFile table(name);
@@ -314,7 +315,7 @@ std::string pick_line(const std::string& name, long long count) {
 void pick_block(const std::string& name) {
     long long entries = count_separators(name) - 1;
     if (entries < 1) no_entries(name);
-    long long wanted = platform::roll(entries);
+    long long wanted = pick_entry(name, entries);
     TableFile table(name);
     long long seen = 0;
     table.pass_entries(ALL, SEPARATOR, wanted, seen);
@@ -330,7 +331,7 @@ void pick_block(const std::string& name) {
 MonsterEntry pick_monster(const std::string& name) {
     long long entries = count_lines(name) / MONSTER_LINES;
     if (entries < 1) no_entries(name);
-    long long wanted = platform::roll(entries);
+    long long wanted = pick_entry(name, entries);
     std::string lines[MONSTER_LINES];
     auto read_group = [&](TableFile& table) {
         return table.read_entry(lines[0]) && table.read_entry(lines[1]) &&

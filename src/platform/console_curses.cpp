@@ -204,8 +204,11 @@ class CursesConsole : public Console {
     };
 
     void set_up_colours() {
-        // COLORS and COLOR_PAIRS are only known once start_color has run.
-        if (has_colors() && start_color() == OK) colours_ = COLORS;
+        // COLORS and COLOR_PAIRS are only known once start_color has run. NO_COLOR set and not
+        // empty asks for the screens of a terminal without colours.
+        const char* no_colour = std::getenv("NO_COLOR");
+        bool wanted = no_colour == nullptr || *no_colour == '\0';
+        if (wanted && has_colors() && start_color() == OK) colours_ = COLORS;
         sixteen_ = colours_ >= 16;
         // curses puts the terminal back in its normal colours after every refresh. The status
         // lines that change while a map is built are yellow on black: made the normal colours,

@@ -2,6 +2,7 @@
 #include "platform/folder_lock.hpp"
 
 #include "platform/file_io.hpp"
+#include "platform/output_folder.hpp"
 
 #include <cerrno>
 #include <cstddef>
@@ -25,7 +26,7 @@ enum class Lock { held, taken, failed };
 // no rights on the folder, so a folder the run may write but not list is locked too.
 Lock bind_folder_name(std::string& why) {
     struct stat folder {};
-    if (::stat(".", &folder) != 0) {
+    if (::stat(output_folder().c_str(), &folder) != 0) {
         why = std::strerror(errno);
         return Lock::failed;
     }
@@ -55,7 +56,7 @@ Lock bind_folder_name(std::string& why) {
 // The lock on the folder itself, which every run that can read the folder also takes: it holds
 // between runs that do not share the socket namespace (two containers on one folder).
 Lock lock_folder_itself(std::string& why) {
-    int folder = open_file(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder = open_file(output_folder(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
         why = std::strerror(errno);
         return Lock::failed;

@@ -12,8 +12,9 @@ enum class FolderLock {
     unavailable, // the folder cannot be locked at all; why says what stood in the way
 };
 
-// Takes the run's lock on the working folder. The system drops it when the process ends, so
-// no stale lock is ever left, and it needs no rights on the folder beyond entering it.
+// Takes the run's lock on the folder it writes in (the working folder, or the one -C names).
+// The system drops it when the process ends, so no stale lock is ever left, and it needs no
+// rights on the folder beyond entering it.
 FolderLock lock_working_folder(std::string& why);
 
 } // namespace platform

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/printer_device.hpp"
 
+#include "platform/backup.hpp"
 #include "platform/file_io.hpp"
+#include "platform/output_folder.hpp"
 #include "platform/program_end.hpp"
 
 #include <cerrno>
@@ -40,7 +42,8 @@ std::string FilePrinter::deliver(int level, const std::string& bytes) {
 }
 
 std::string FilePrinter::save_to_file(int level, const std::string& bytes) {
-    std::string name = "DLEV" + std::to_string(level) + ".PRN";
+    std::string name = output_path("DLEV" + std::to_string(level) + ".PRN");
+    keep_backup(name);
     int file = open_file(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
     if (file < 0) end_on_write_failure(name, errno);
     // Listed from here on: a file a failure cuts short is still there, and the notice says so.

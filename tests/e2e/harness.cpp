@@ -102,10 +102,11 @@ std::vector<std::string> environment_for(const Options& options) {
 // may follow.
 struct Launch {
     explicit Launch(const Options& options)
-        : program(options.program.string()), dir(options.dir.string()),
+        : program(options.program.string()),
+          name(options.name.empty() ? program : options.name), dir(options.dir.string()),
           env(environment_for(options)), args(options.args), limits(options.limits),
           account(options.account) {
-        argv.push_back(program.data());
+        argv.push_back(name.data());
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -117,6 +118,7 @@ struct Launch {
     Launch& operator=(const Launch&) = delete;
 
     std::string program;
+    std::string name;
     std::string dir;
     std::vector<std::string> env;
     std::vector<std::string> args;

@@ -94,6 +94,9 @@ struct Options {
     // naming a print server that cannot exist (set it to reach a scheduler of the test's own).
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
     std::filesystem::path program = program_path();
+    // The name the program is started under (its argv[0]), as a shell passes the word typed:
+    // "vorlantic" for one found on the PATH. Empty: the program's path.
+    std::string name;
     // The command line after the program's name.
     std::vector<std::string> args;
     // Limits set on the program, over the test's own.

@@ -1,4 +1,5 @@
-# make run: set up, build and start the program in this folder (its files are written here).
+# make run: set up, build and start the program in this folder (its files are written here);
+# ARGS='...' gives it options.
 # make test: set up, build and run every test through CTest.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -22,9 +23,10 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The program always ends with status 1; only another status is a failure here.
+# make run ARGS='--seed 5 --theme crypt' passes options. A run with the dialogue always ends
+# with status 1; only a status above it is a failure here.
 run: build
-	@./$(BUILD)/vorlantic; status=$$?; [ $$status -le 1 ]
+	@./$(BUILD)/vorlantic $(ARGS); status=$$?; [ $$status -le 1 ]
 
 test: test-plain test-sanitize
 

@@ -200,7 +200,9 @@ TEST_F(Package, FollowsTheGamesLayout) {
          {"usr/share/man/man6/vorlantic.6.gz", "usr/share/man/man6/vorlantic-sheet.6.gz",
           "usr/share/doc/vorlantic/copyright", "usr/share/doc/vorlantic/changelog.gz",
           "usr/share/doc/vorlantic/README.md.gz", "usr/share/doc/vorlantic/NOTICE",
-          "usr/share/lintian/overrides/vorlantic"}) {
+          "usr/share/lintian/overrides/vorlantic",
+          "usr/share/bash-completion/completions/vorlantic",
+          "usr/share/bash-completion/completions/vorlantic-sheet"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(fs::is_regular_file(root_ / name));
     }
@@ -372,7 +374,9 @@ TEST(StagedInstall, FollowsTheGamesLayoutAndFindsItsTablesUnderAnyPrefix) {
     for (const char* name :
          {"games/vorlantic", "games/vorlantic-sheet", "share/man/man6/vorlantic.6",
           "share/man/man6/vorlantic-sheet.6", "share/doc/vorlantic/README.md",
-          "share/doc/vorlantic/LICENSE", "share/doc/vorlantic/NOTICE"}) {
+          "share/doc/vorlantic/LICENSE", "share/doc/vorlantic/NOTICE",
+          "share/bash-completion/completions/vorlantic",
+          "share/bash-completion/completions/vorlantic-sheet"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(fs::is_regular_file(prefix / name));
     }

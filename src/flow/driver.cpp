@@ -223,10 +223,12 @@ std::string names_line(const std::string& lead, const std::vector<std::string>& 
 std::string earlier_files(const std::vector<std::string>& left_over) {
     const std::vector<std::string>& kept = backups_kept();
     std::string text;
-    if (!kept.empty())
-        text += names_line("Kept as backups of an earlier run (" + std::to_string(kept.size()) +
-                               (kept.size() == 1 ? " file): " : " files): "),
-                           kept, "each file replaced as NAME~");
+    if (!kept.empty()) {
+        const std::string count = std::to_string(kept.size());
+        text += kept.size() == 1 ? names_line("1 earlier file kept as a backup: ", kept, kept[0])
+                                 : names_line(count + " earlier files kept as backups: ", kept,
+                                              "each as its NAME~");
+    }
     if (!left_over.empty())
         text += names_line("Left from an earlier run: ", left_over,
                            std::to_string(left_over.size()) + " files, " + left_over.front() +

@@ -206,14 +206,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args,
             line.action = CommandLine::Action::version;
             return line;
         case ':':
-            return failed(missing_value(argv[optind - 1], optopt, themes));
-        default: {
-            // A short option is named by getopt_long itself; a long one only by its word, the
-            // one just passed.
-            if (optopt > 0 && optopt < SEED)
-                return failed(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-            return failed(platform::long_option_problem(LONG_OPTIONS, argv[optind - 1]));
-        }
+            return failed(
+                missing_value(platform::option_typed(optopt, argv[optind - 1]), optopt, themes));
+        default:
+            return failed(platform::option_problem(LONG_OPTIONS, optopt, argv[optind - 1]));
         }
     }
     if (optind < argc) return failed("unexpected argument '" + std::string(argv[optind]) + "'");

@@ -140,13 +140,10 @@ Parsed parse_options(int argc, char** argv) {
             parsed.action = Action::version;
             return parsed;
         case ':':
-            return failed(std::string("option '") + argv[optind - 1] + "' needs a value");
+            return failed("option '" + platform::option_typed(optopt, argv[optind - 1]) +
+                          "' needs a value");
         default:
-            // A short option is named by getopt_long itself; a long one only by its word, the
-            // one just passed.
-            if (optopt > 0 && optopt < PLAYERS)
-                return failed(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-            return failed(platform::long_option_problem(LONG_OPTIONS, argv[optind - 1]));
+            return failed(platform::option_problem(LONG_OPTIONS, optopt, argv[optind - 1]));
         }
     }
     for (int k = optind; k < argc; ++k)

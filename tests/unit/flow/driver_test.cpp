@@ -392,7 +392,7 @@ TEST_F(Driver, FilesOfAnEarlierRunAreKeptAndNamed) {
     EXPECT_EQ(read_file("DLEV3.MOD~"), "earlier DLEV3.MOD");
     EXPECT_FALSE(std::filesystem::exists("DLEV2.MOD~"));
     EXPECT_EQ(read_file("DLEV4.MOD"), "earlier DLEV4.MOD");
-    EXPECT_NE(result.message.find("\nKept as backups of an earlier run (2 files): DLEV1.MOD~, "
+    EXPECT_NE(result.message.find("\n2 earlier files kept as backups: DLEV1.MOD~, "
                                   "DLEV3.MOD~\nLeft from an earlier run: DLEV4.MOD, DLEV10.MOD\n"
                                   "Seed "),
               std::string::npos)
@@ -412,7 +412,7 @@ TEST_F(Driver, FilesOfAnEarlierRunAreKeptAndNamed) {
     write_file("DLEV1.PRN", "earlier DLEV1.PRN");
     result = flow::run_program();
     EXPECT_EQ(read_file("DLEV1.PRN~"), "earlier DLEV1.PRN");
-    EXPECT_NE(result.message.find("Kept as backups of an earlier run (1 file): DLEV1.PRN~\n"
+    EXPECT_NE(result.message.find("1 earlier file kept as a backup: DLEV1.PRN~\n"
                                   "Left from an earlier run: DLEV4.PRN\n"),
               std::string::npos)
         << result.message;
@@ -436,7 +436,7 @@ TEST_F(Driver, TheFolderGivenHoldsTheFilesAndTheNoticeNamesIt) {
     EXPECT_FALSE(std::filesystem::exists("DLEV1.MOD"));
     EXPECT_NE(result.message.find("Files written: old run/DLEV1.MOD\n"
                                   "Make sheets of them: build/vorlantic-sheet 'old run/DLEV1.MOD'\n"
-                                  "Kept as backups of an earlier run (1 file): old run/DLEV1.MOD~\n"
+                                  "1 earlier file kept as a backup: old run/DLEV1.MOD~\n"
                                   "Seed 4: build/vorlantic --seed 4 --size small --disk --levels 1 "
                                   "--character-level 5 -C 'old run'\n"),
               std::string::npos)

@@ -28,8 +28,8 @@ void set_printer_device(PrinterDevice* device);
 PrinterDevice& printer_device();
 
 // Keeps each level's printer stream and, when the level is finished, saves it to DLEV<n>.PRN
-// in the run's folder, byte for byte, an earlier file of that name kept as its backup. A device that delivers elsewhere overrides deliver
-// and falls back on save_to_file.
+// in the run's folder, byte for byte, an earlier file of that name kept as its backup. A device
+// that delivers elsewhere overrides deliver and falls back on save_to_file.
 class FilePrinter : public PrinterDevice {
   public:
     void begin_job(int level) override;

@@ -346,10 +346,10 @@ TEST(Options, HelpVersionAndMistakes) {
     Options help;
     help.args = {"--help"};
     std::string usage = e2e::run_without_terminal(help).out;
-    for (const char* piece : {"--seed=N", "--theme=NAME", "--help", "--version", "DLEV<n>.MOD",
-                              "Tables:", "  crypt ", "  flooded-caves ", "--size=SIZE", "--disk",
-                              "--printer", "--levels=N", "--character-level=LEVEL",
-                              "--directory=DIR", "--fresh"})
+    for (const char* piece :
+         {"--seed=N", "--theme=NAME", "--help", "--version", "DLEV<n>.MOD", "Tables:", "  crypt ",
+          "  flooded-caves ", "--size=SIZE", "--disk", "--printer", "--levels=N",
+          "--character-level=LEVEL", "--directory=DIR", "--fresh"})
         EXPECT_NE(usage.find(piece), std::string::npos) << piece;
 }
 

@@ -102,10 +102,9 @@ std::vector<std::string> environment_for(const Options& options) {
 // may follow.
 struct Launch {
     explicit Launch(const Options& options)
-        : program(options.program.string()),
-          name(options.name.empty() ? program : options.name), dir(options.dir.string()),
-          env(environment_for(options)), args(options.args), limits(options.limits),
-          account(options.account) {
+        : program(options.program.string()), name(options.name.empty() ? program : options.name),
+          dir(options.dir.string()), env(environment_for(options)), args(options.args),
+          limits(options.limits), account(options.account) {
         argv.push_back(name.data());
         for (std::string& arg : args)
             argv.push_back(arg.data());

@@ -18,7 +18,7 @@ no_sleep="$build/bench/libno_sleep.so"
 for tool in "$program" "$replay" "$no_sleep"; do
     [ -e "$tool" ] || { echo "no $tool: build it first (make build)"; exit 1; }
 done
-"$top/scripts/install-deps" "$top/bench/packages.txt"
+[ "${DEPS:-yes}" = no ] || "$top/scripts/install-deps" "$top/bench/packages.txt"
 
 # The replay starts as the program does only while it loads the same libraries.
 libraries() { ldd "$1" | awk '{print $1}' | sort; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/options.hpp"
 
+#include "platform/command_line.hpp"
 #include "sheet/out/paper.hpp"
 #include "sheet/read/text.hpp"
 
@@ -65,32 +66,37 @@ const char* extension_of(Format format) {
 
 std::string usage() {
     return "Usage: vorlantic-sheet [OPTION]... FILE...\n"
-           "Makes a map picture, a printable sheet and a virtual-tabletop map of each dungeon\n"
-           "level that vorlantic wrote (DLEV<n>.MOD, or DLEV<n>.PRN saved for the printer).\n"
+           "Makes a map picture, a printable sheet and a virtual-tabletop map of each\n"
+           "dungeon level that vorlantic wrote (DLEV<n>.MOD, or DLEV<n>.PRN saved for the\n"
+           "printer).\n"
            "\n"
-           "  -f, --format=FORMAT  pdf (the default), svg, png or uvtt; give it again for more\n"
+           "  -f, --format=FORMAT  pdf (the default), svg, png or uvtt; again for more\n"
            "  -o, --output=DIR     write the files into DIR (made if missing)\n"
            "      --players        the players' copy: the map alone, secret doors as walls\n"
            "      --book=BOOK      one PDF of all the levels given, in order: a title page,\n"
            "                       the contents, each level's map and key\n"
-           "      --style=STYLE    grey (the default), blue (the classic), ink (least toner)\n"
-           "      --scale=SCALE    how far a square is, in feet or metres (default: 5 feet)\n"
+           "      --style=STYLE    grey (default), blue (the classic) or ink (least toner)\n"
+           "      --scale=SCALE    how far a square is, in feet or metres (default 5 feet)\n"
            "      --paper=SIZE     a4, letter, a3, a5, legal... (default: the system's)\n"
-           "      --grid=PIXELS    pixels a map square in png and uvtt, 4 to 40 (default 20)\n"
+           "      --grid=PIXELS    pixels a map square, png and uvtt, 4 to 40 (default 20)\n"
            "  -p, --print          send the PDF to the default printer (CUPS)\n"
            "  -q, --quiet          say nothing but errors\n"
-           "      --help           show this help and exit\n"
+           "  -h, --help           show this help and exit\n"
            "      --version        show the version and exit\n"
            "\n"
            "DLEV3.MOD gives DLEV3.pdf, DLEV3.svg, DLEV3.png and DLEV3.dd2vtt; the players'\n"
-           "copy DLEV3-players.pdf and so on. With --print and no --format, no file is made.\n"
+           "copy DLEV3-players.pdf and so on; --print without --format makes no file.\n"
            "--book makes only the book (and --print prints it).\n"
            "Exit status: 0 when all went well, 1 when a FILE is not a dungeon level or a\n"
            "file could not be written or printed, 2 for a wrong command line.\n";
 }
 
 std::string version_text() {
-    return "vorlantic-sheet " VORLANTIC_VERSION "\n";
+    return "vorlantic-sheet " VORLANTIC_VERSION "\n"
+           "Copyright (C) 2026 The Vorlantic Quennick developers\n"
+           "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 Parsed parse_options(int argc, char** argv) {
@@ -100,7 +106,7 @@ Parsed parse_options(int argc, char** argv) {
     // 0, not 1: glibc then starts its scan afresh, whatever a parse before left.
     optind = 0;
     for (;;) {
-        int code = getopt_long(argc, argv, ":f:o:pq", LONG_OPTIONS, nullptr);
+        int code = getopt_long(argc, argv, ":f:o:pqh", LONG_OPTIONS, nullptr);
         if (code == -1) break;
         std::string value = optarg != nullptr ? optarg : "";
         switch (code) {
@@ -160,6 +166,7 @@ Parsed parse_options(int argc, char** argv) {
         case 'q':
             options.quiet = true;
             break;
+        case 'h':
         case HELP:
             parsed.action = Action::help;
             return parsed;
@@ -167,11 +174,10 @@ Parsed parse_options(int argc, char** argv) {
             parsed.action = Action::version;
             return parsed;
         case ':':
-            return failed(std::string("option '") + argv[optind - 1] + "' needs a value");
+            return failed("option '" + platform::option_typed(optopt, argv[optind - 1]) +
+                          "' needs a value");
         default:
-            if (optopt > 0 && optopt < 256)
-                return failed(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-            return failed(std::string("unknown option '") + argv[optind - 1] + "'");
+            return failed(platform::option_problem(LONG_OPTIONS, optopt, argv[optind - 1]));
         }
     }
     for (int k = optind; k < argc; ++k)

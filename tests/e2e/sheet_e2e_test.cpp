@@ -484,8 +484,9 @@ TEST_F(Sheet, TheCommandLineIsGnuStyle) {
     sheet_e2e::Ran wrong = sheet({"--format=jpg", "DLEV1.MOD"});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
-    EXPECT_EQ(wrong.err.rfind("vorlantic-sheet: unknown format 'jpg'", 0), 0u) << wrong.err;
-    EXPECT_NE(wrong.err.find(help.out), std::string::npos);
+    // One line names the mistake, the next where the help is, as the program was started.
+    EXPECT_EQ(wrong.err, "vorlantic-sheet: unknown format 'jpg' (pdf, svg, png or uvtt)\nTry '" +
+                             SHEET + " --help' for more information.\n");
     sheet_e2e::Ran quiet = sheet({"-q", "DLEV1.MOD"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out, "");

@@ -119,6 +119,12 @@ TEST(sheet_options, WrongCommandLinesSayWhatIsWrong) {
         {{"-x", "DLEV1.MOD"}, "unknown option '-x'"},
         {{"--colour", "DLEV1.MOD"}, "unknown option '--colour'"},
         {{"DLEV1.MOD", "-f"}, "option '-f' needs a value"},
+        {{"DLEV1.MOD", "-qf"}, "option '-f' needs a value"},
+        {{"DLEV1.MOD", "--output"}, "option '--output' needs a value"},
+        {{"--p", "DLEV1.MOD"}, "option '--p' is ambiguous: --players, --paper, --print"},
+        {{"--quiet=yes", "DLEV1.MOD"}, "option '--quiet' takes no value"},
+        {{"--pl=1", "DLEV1.MOD"}, "option '--players' takes no value"},
+        {{"-qz", "DLEV1.MOD"}, "unknown option '-z'"},
     };
     for (const auto& [words, message] : cases) {
         SCOPED_TRACE(message);
@@ -127,6 +133,8 @@ TEST(sheet_options, WrongCommandLinesSayWhatIsWrong) {
         EXPECT_EQ(parsed.error, message);
     }
     EXPECT_EQ(parse({"--help", "-f", "jpg"}).action, Action::help);
+    EXPECT_EQ(parse({"-h"}).action, Action::help);
+    EXPECT_EQ(parse({"--vers"}).action, Action::version);
     EXPECT_EQ(parse({"--version"}).action, Action::version);
 }
 

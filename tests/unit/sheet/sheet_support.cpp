@@ -2,23 +2,12 @@
 #include "sheet_support.hpp"
 
 #include "dlev/layout.hpp"
-#include "sheet/draw/typeset.hpp"
 
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 
 namespace sheet_test {
 namespace {
-
-// The font machinery lets go of its caches once the tests have run, as the program does at its
-// end, so that the leak checker sees only what a test itself kept.
-class Fonts : public ::testing::Environment {
-  public:
-    void TearDown() override { sheet::release_fonts(); }
-};
-
-const ::testing::Environment* const FONTS = ::testing::AddGlobalTestEnvironment(new Fonts);
 
 std::string art_row(const Put& put, int row) {
     std::string text(dlev::art(put.tile, row));

@@ -16,8 +16,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using sheet_e2e::count_of;
 using sheet_e2e::pdf_info;
 using sheet_e2e::pdf_text;
+using sheet_e2e::room_headings;
 using sheet_e2e::run;
 
 const std::string SHEET = sheet_e2e::sheet_program();
@@ -88,20 +90,6 @@ std::vector<Link> links_of(const std::string& xml) {
         links.push_back({on, std::stoi((*it)[1]), unescaped((*it)[2])});
     }
     return links;
-}
-
-int count_of(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos;
-         at = text.find(needle, at + 1))
-        ++n;
-    return n;
-}
-
-int room_count(const std::string& module) {
-    static const std::regex heading("\r?\nRoom [0-9]+\r?\n----\r?\n");
-    return static_cast<int>(std::distance(
-        std::sregex_iterator(module.begin(), module.end(), heading), std::sregex_iterator()));
 }
 
 bool has_heading(const std::string& page_text, int room) {
@@ -178,7 +166,7 @@ TEST_F(SheetDocuments, TheOutlineAndTheLinksLeadFromTheMapToEveryRoomAndBack) {
     EXPECT_EQ(pdf_info(pdf, "Title"), "Dungeon level 1");
     EXPECT_EQ(pdf_info(pdf, "Subject"),
               "The map and key of dungeon level 1, for characters of level 7 or higher");
-    const int rooms = room_count(module("DLEV1.MOD"));
+    const int rooms = room_headings(module("DLEV1.MOD"));
     ASSERT_GT(rooms, 0);
     const std::string xml = xml_of(pdf);
 
@@ -289,7 +277,7 @@ TEST_F(SheetDocuments, ABookHoldsEveryLevelInOrderWithItsPagesNumberedThrough) {
         const std::size_t at = static_cast<std::size_t>(k);
         EXPECT_EQ(levels[at].title, "Dungeon level " + std::to_string(k + 1));
         EXPECT_EQ(levels[at].page, first[at]);
-        EXPECT_EQ(rooms_under[at], room_count(module(files[at])));
+        EXPECT_EQ(rooms_under[at], room_headings(module(files[at])));
     }
 
     // Stairs say where they lead in the book, and keep the module's words on a level's own sheet.

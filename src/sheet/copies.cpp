@@ -9,9 +9,8 @@ namespace sheet {
 Plans make_plans(const Level& level, const Options& options) {
     const JoinMode pictures = options.joins.value_or(JoinMode::suggest);
     const JoinMode tabletop = options.joins.value_or(JoinMode::open);
-    const bool uvtt =
-        std::find(options.formats.begin(), options.formats.end(), Format::uvtt) !=
-        options.formats.end();
+    const bool uvtt = std::find(options.formats.begin(), options.formats.end(), Format::uvtt) !=
+                      options.formats.end();
     JoinPlan joins;
     if (pictures != JoinMode::none || (uvtt && tabletop != JoinMode::none))
         joins = plan_joins(level.map);

@@ -24,8 +24,8 @@ const char* way_name(Way way) {
 }
 
 const char* compass_name(Compass toward) {
-    constexpr const char* NAMES[] = {"north",      "north-east", "east",      "south-east",
-                                     "south",      "south-west", "west",      "north-west"};
+    constexpr const char* NAMES[] = {"north", "north-east", "east", "south-east",
+                                     "south", "south-west", "west", "north-west"};
     return NAMES[static_cast<int>(toward)];
 }
 
@@ -108,9 +108,8 @@ SharedLayout shared_layout(cairo_t* cr, const std::string& text, double size, do
 
 } // namespace
 
-std::vector<std::pair<std::string, std::string>> guide_paragraphs(const Level& level,
-                                                                  const Guide& guide,
-                                                                  JoinMode mode) {
+std::vector<std::pair<std::string, std::string>>
+guide_paragraphs(const Level& level, const Guide& guide, JoinMode mode) {
     std::vector<std::pair<std::string, std::string>> out;
     if (guide.entrance) out.emplace_back("Entrance", entrance_text(guide));
     if (!guide.stairs.empty()) {
@@ -118,7 +117,8 @@ std::vector<std::pair<std::string, std::string>> guide_paragraphs(const Level& l
         for (int room : guide.stairs)
             rooms.push_back(std::to_string(room));
         out.emplace_back("Stairs", std::string(rooms.size() == 1 ? "in room " : "in rooms ") +
-                                       listed(rooms) + ": they lead to the entrance of dungeon level " +
+                                       listed(rooms) +
+                                       ": they lead to the entrance of dungeon level " +
                                        std::to_string(level.dungeon_level + 1) + ".");
     }
     std::string joins;
@@ -127,7 +127,9 @@ std::vector<std::pair<std::string, std::string>> guide_paragraphs(const Level& l
     } else {
         joins = "the map falls into " + std::to_string(guide.regions) +
                 " regions that do not reach one another. ";
-        joins += guide.joins.size() == 1 ? "This passage" : "These " + std::to_string(guide.joins.size()) + " passages";
+        joins += guide.joins.size() == 1
+                     ? "This passage"
+                     : "These " + std::to_string(guide.joins.size()) + " passages";
         joins += " through the rock join them into one dungeon, numbered from the entrance "
                  "outwards";
         joins += mode == JoinMode::suggest ? ", drawn on the map in violet with dashed walls."
@@ -154,8 +156,8 @@ std::vector<Piece> join_rows(cairo_t* cr, const Guide& guide, double size, doubl
         }
         rows.push_back({height + 2, [cells, column](cairo_t* c, double x, double y) {
                             for (std::size_t j = 0; j < cells.size(); ++j)
-                                show(c, cells[j].get(), x + static_cast<double>(j) * (column + GUTTER), y,
-                                     style::INK);
+                                show(c, cells[j].get(),
+                                     x + static_cast<double>(j) * (column + GUTTER), y, style::INK);
                         }});
     }
     return rows;

@@ -13,9 +13,8 @@
 namespace sheet {
 
 // Paragraphs of the key's part on the joins, each a bold label and its text.
-std::vector<std::pair<std::string, std::string>> guide_paragraphs(const Level& level,
-                                                                  const Guide& guide,
-                                                                  JoinMode mode);
+std::vector<std::pair<std::string, std::string>>
+guide_paragraphs(const Level& level, const Guide& guide, JoinMode mode);
 
 // The list of joins, two to a row, in text of size points, width points wide.
 std::vector<Piece> join_rows(cairo_t* cr, const Guide& guide, double size, double width);

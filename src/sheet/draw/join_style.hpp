@@ -19,8 +19,6 @@ constexpr double JOIN_GAP = 0.3;
 constexpr double JOIN_DOORWAY_WIDTH = 0.45; // over the map's wall where the join opens
 constexpr double JOIN_LABEL_SIZE = 1.4;
 constexpr double ENTRANCE_WIDTH = 0.4;
-constexpr double ENTRANCE_HEAD = 1.0;   // the arrowhead's length, and its width
-constexpr double ENTRANCE_LENGTH = 3.2; // the whole arrow, where the rock leaves room
-constexpr double ENTRANCE_GAP = 0.45;   // between its point and the passage's end
+constexpr double ENTRANCE_HEAD = 1.0; // the arrowhead's length, and its width
 
 } // namespace sheet::style

@@ -115,35 +115,6 @@ void draw_arrow(cairo_t* cr, Point tail, Point tip) {
     cairo_restore(cr);
 }
 
-// The arrow points into the passage's end from the rock beyond it; where the map's edge leaves
-// no room for it there, it stands in the passage, pointing in.
-void draw_entrance(cairo_t* cr, const Plan& plan, const Entrance& entrance) {
-    const Point out{static_cast<double>(dx_of(entrance.facing)),
-                    static_cast<double>(dy_of(entrance.facing))};
-    double room = 0;
-    switch (entrance.facing) {
-    case Way::north:
-        room = entrance.at.y;
-        break;
-    case Way::south:
-        room = plan.height - entrance.at.y;
-        break;
-    case Way::west:
-        room = entrance.at.x;
-        break;
-    case Way::east:
-        room = plan.width - entrance.at.x;
-        break;
-    }
-    const double gap = style::ENTRANCE_GAP;
-    const double length = style::ENTRANCE_LENGTH;
-    auto at = [&](double by) { return Point{entrance.at.x + out.x * by, entrance.at.y + out.y * by}; };
-    if (room >= gap + length)
-        draw_arrow(cr, at(gap + length), at(gap));
-    else
-        draw_arrow(cr, at(-gap), at(-gap - length));
-}
-
 } // namespace
 
 void draw_suggested_floor(cairo_t* cr, const Plan& plan) {
@@ -168,7 +139,7 @@ void draw_join_marks(cairo_t* cr, const Plan& plan) {
     const Colour ground = plan.suggested.empty() ? style::FLOOR : style::JOIN_FILL;
     for (const JoinLabel& label : plan.join_labels)
         draw_label(cr, label.number, label.at, ground);
-    if (plan.entrance) draw_entrance(cr, plan, *plan.entrance);
+    if (plan.entrance) draw_arrow(cr, plan.entrance->tail, plan.entrance->tip);
 }
 
 void draw_suggested_sample(cairo_t* cr, double width, double height) {

@@ -3,6 +3,7 @@
 
 #include "sheet/plan/openings.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sheet {
@@ -63,15 +64,75 @@ double to_edge(const Terrain& t, Point at, Way facing) {
     return t.width - at.x;
 }
 
+// The arrow: this long, and this far off the passage's end.
+constexpr double ARROW = 3.2;
+constexpr double ARROW_GAP = 0.45;
+
 struct Candidate {
     Entrance entrance;
     double distance;
+    bool fits; // the arrow has room
 };
 
 bool nearer(const Candidate& a, const Candidate& b) {
+    if (a.fits != b.fits) return a.fits;
     if (a.distance != b.distance) return a.distance < b.distance;
     if (a.entrance.at.y != b.entrance.at.y) return a.entrance.at.y < b.entrance.at.y;
     return a.entrance.at.x < b.entrance.at.x;
+}
+
+// The rows of rock, two squares wide, that lie beyond an end, up to enough for the arrow.
+int rock_beyond(const Terrain& t, Point at, Way facing) {
+    const int need = static_cast<int>(std::ceil(ARROW + ARROW_GAP));
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    for (int k = 0; k < need; ++k) {
+        // The two squares of row k beyond the end, either side of its middle.
+        int x0 = x - 1, y0 = y - 1, x1 = x, y1 = y;
+        switch (facing) {
+        case Way::north:
+            y0 = y1 = y - 1 - k;
+            break;
+        case Way::south:
+            y0 = y1 = y + k;
+            break;
+        case Way::west:
+            x0 = x1 = x - 1 - k;
+            break;
+        case Way::east:
+            x0 = x1 = x + k;
+            break;
+        }
+        for (auto [sx, sy] : {std::pair{x0, y0}, std::pair{x1, y1}}) {
+            const Ground g = t.at(sx, sy);
+            const bool inside = sx >= 0 && sy >= 0 && sx < t.width && sy < t.height;
+            if (!inside || (g != Ground::rock && g != Ground::kept)) return k;
+        }
+    }
+    return need;
+}
+
+// The arrow beyond the end where the rock has room for it, else along the straight stretch of
+// passage behind the end; fits says whether either has room.
+Candidate with_arrow(const Terrain& t, Entrance entrance, double straight) {
+    const Point out{static_cast<double>(dx_of(entrance.facing)),
+                    static_cast<double>(dy_of(entrance.facing))};
+    auto at = [&](double by) {
+        return Point{entrance.at.x + out.x * by, entrance.at.y + out.y * by};
+    };
+    bool fits = true;
+    if (rock_beyond(t, entrance.at, entrance.facing) >= ARROW + ARROW_GAP) {
+        entrance.tail = at(ARROW_GAP + ARROW);
+        entrance.tip = at(ARROW_GAP);
+    } else if (straight >= ARROW / 2 + ARROW_GAP) {
+        entrance.tail = at(-ARROW_GAP);
+        entrance.tip = at(-std::min(straight - 0.3, ARROW + ARROW_GAP));
+    } else {
+        fits = false;
+        entrance.tail = at(ARROW_GAP + ARROW);
+        entrance.tip = at(ARROW_GAP);
+    }
+    return {entrance, to_edge(t, entrance.at, entrance.facing), fits};
 }
 
 // The ends of the cell's passages: an edge two squares long between two walls that run the
@@ -107,7 +168,9 @@ void ends_of(const LevelMap& map, int r, int c, const Terrain& t, int region,
             continue;
         }
         const Point at{origin.x + (a.x + b.x) / 2, origin.y + (a.y + b.y) / 2};
-        const Candidate candidate{{region, at, *in, kind}, to_edge(t, at, *in)};
+        const double straight = std::min(std::abs(before.x - a.x) + std::abs(before.y - a.y),
+                                         std::abs(after.x - b.x) + std::abs(after.y - b.y));
+        const Candidate candidate = with_arrow(t, {region, at, *in, kind, {}, {}}, straight);
         if (!best || nearer(candidate, *best)) best = candidate;
     }
 }
@@ -132,8 +195,8 @@ std::optional<Entrance> find_entrance(const LevelMap& map, const Regions& region
                 for (Way way : WAYS) {
                     if (t.doorway({x, y}, way) != largest) continue;
                     const Point at{static_cast<double>(x), static_cast<double>(y)};
-                    const Candidate candidate{{largest, at, way, EndKind::wall},
-                                              to_edge(t, at, way)};
+                    const Candidate candidate =
+                        with_arrow(t, {largest, at, way, EndKind::wall, {}, {}}, 0);
                     if (!best || nearer(candidate, *best)) best = candidate;
                 }
     }

@@ -17,9 +17,9 @@ constexpr Side SIDES[] = {Side::top, Side::right, Side::bottom, Side::left};
 constexpr Way WAY_OF[] = {Way::north, Way::east, Way::south, Way::west};
 
 // Chambers: a passage widened, at its end or where passages meet.
-constexpr dlev::TileSet CHAMBER_TILES = dlev::tile_bit(28) | dlev::tile_bit(29) |
-                                        dlev::tile_bit(30) | dlev::tile_bit(31) |
-                                        dlev::tile_bit(32) | dlev::tile_bit(35) | dlev::tile_bit(36);
+constexpr dlev::TileSet CHAMBER_TILES =
+    dlev::tile_bit(28) | dlev::tile_bit(29) | dlev::tile_bit(30) | dlev::tile_bit(31) |
+    dlev::tile_bit(32) | dlev::tile_bit(35) | dlev::tile_bit(36);
 
 std::optional<Exit> exit_at(const LevelMap& map, int r, int c, std::size_t s) {
     const Side side = SIDES[s];
@@ -100,9 +100,8 @@ Place end_place(const LevelMap& map, Lattice at, Way facing) {
 } // namespace
 
 bool RoomExits::only_joins() const {
-    return !exits.empty() && std::all_of(exits.begin(), exits.end(), [](const Exit& e) {
-        return e.kind == ExitKind::join;
-    });
+    return !exits.empty() && std::all_of(exits.begin(), exits.end(),
+                                         [](const Exit& e) { return e.kind == ExitKind::join; });
 }
 
 const RoomExits* Guide::exits_of(int room) const {
@@ -121,7 +120,8 @@ Guide make_guide(const Level& level, const JoinPlan& plan) {
         const double x = at.x - dx_of(plan.entrance->facing) * 0.5;
         const double y = at.y - dy_of(plan.entrance->facing) * 0.5;
         const int s = static_cast<int>(TILE_SQUARES);
-        guide.entrance = place_of(map, static_cast<int>(y) / s + 1, static_cast<int>(x) / s + 1, at);
+        guide.entrance =
+            place_of(map, static_cast<int>(y) / s + 1, static_cast<int>(x) / s + 1, at);
         guide.entrance_end = plan.entrance->kind;
     }
     for (const Join& join : plan.joins)

@@ -16,9 +16,9 @@ enum class Compass { north, north_east, east, south_east, south, south_west, wes
 
 // A place on the map in words: a room, or a passage or chamber told by the room nearest it.
 struct Place {
-    int room = 0;         // the room it is in, or 0
-    bool chamber = false; // not in a room: a chamber's floor, else a passage's
-    int near = 0;         // not in a room: the nearest room, 0 on a map without rooms
+    int room = 0;                    // the room it is in, or 0
+    bool chamber = false;            // not in a room: a chamber's floor, else a passage's
+    int near = 0;                    // not in a room: the nearest room, 0 on a map without rooms
     Compass toward = Compass::north; // from the nearest room
     int row = 0;                     // the map cell
     int col = 0;
@@ -58,8 +58,8 @@ struct Guide {
     std::optional<Place> entrance;
     EndKind entrance_end = EndKind::wall;
     std::vector<JoinEntry> joins;
-    int unjoined = 0;         // regions no join reaches
-    std::vector<int> stairs;  // the rooms that hold stairs
+    int unjoined = 0;        // regions no join reaches
+    std::vector<int> stairs; // the rooms that hold stairs
     std::vector<RoomExits> rooms;
 
     // The exits of room n, or nullptr.

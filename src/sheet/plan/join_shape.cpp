@@ -122,8 +122,10 @@ void add_point(Polyline& line, Point p) {
     if (line.size() >= 2) {
         const Point a = line[line.size() - 2];
         const Point b = line.back();
-        if ((a.x == b.x && b.x == p.x) || (a.y == b.y && b.y == p.y)) line.back() = p;
-        else line.push_back(p);
+        if ((a.x == b.x && b.x == p.x) || (a.y == b.y && b.y == p.y))
+            line.back() = p;
+        else
+            line.push_back(p);
         return;
     }
     line.push_back(p);
@@ -150,7 +152,9 @@ Polyline closed_outline(const std::vector<Edge>& loop) {
 // The runs of a loop's edges that need a wall of their own: not where the floor across is a
 // region's, whose wall already stands there (a doorway among them).
 void add_walls(const std::vector<Edge>& loop, const Terrain& t, std::vector<Polyline>& walls) {
-    auto needs_wall = [&](const Edge& e) { return t.at(e.outside.x, e.outside.y) != Ground::floor; };
+    auto needs_wall = [&](const Edge& e) {
+        return t.at(e.outside.x, e.outside.y) != Ground::floor;
+    };
     const std::size_t n = loop.size();
     std::size_t start = 0;
     while (start < n && needs_wall(loop[start]))
@@ -198,11 +202,14 @@ Point label_of(const Join& join, const Terrain& t) {
     const Way along = way_from(join.line[0], join.line[1]);
     for (Way side : WAYS) {
         if (!crosswise(along, side)) continue;
-        const Point at{middle.x + dx_of(side) * LABEL_BESIDE, middle.y + dy_of(side) * LABEL_BESIDE};
+        const Point at{middle.x + dx_of(side) * LABEL_BESIDE,
+                       middle.y + dy_of(side) * LABEL_BESIDE};
         // The squares under the label: about two and a half wide and one and a half high.
         bool rock = true;
-        for (int y = static_cast<int>(std::floor(at.y - 0.8)); y <= static_cast<int>(at.y + 0.8); ++y)
-            for (int x = static_cast<int>(std::floor(at.x - 1.3)); x <= static_cast<int>(at.x + 1.3); ++x)
+        for (int y = static_cast<int>(std::floor(at.y - 0.8)); y <= static_cast<int>(at.y + 0.8);
+             ++y)
+            for (int x = static_cast<int>(std::floor(at.x - 1.3));
+                 x <= static_cast<int>(at.x + 1.3); ++x)
                 rock = rock && (t.at(x, y) == Ground::rock || t.at(x, y) == Ground::kept);
         if (rock) return at;
     }
@@ -223,8 +230,8 @@ std::vector<std::pair<double, double>> kept(Point a, Point b, const std::vector<
         const double from = across ? a.x : a.y;
         const double to = across ? b.x : b.y;
         for (const Segment& gap : gaps) {
-            const bool same_line = across ? gap.a.y == a.y && gap.b.y == a.y
-                                          : gap.a.x == a.x && gap.b.x == a.x;
+            const bool same_line =
+                across ? gap.a.y == a.y && gap.b.y == a.y : gap.a.x == a.x && gap.b.x == a.x;
             if (!same_line) continue;
             double g0 = across ? gap.a.x : gap.a.y;
             double g1 = across ? gap.b.x : gap.b.y;

@@ -35,9 +35,13 @@ enum class EndKind { bar, dead_end, mouth, wall };
 
 struct Entrance {
     int region = 0;
-    dlev::Point at;           // the middle of the passage's end, in map squares
-    Way facing = Way::north;  // out of the passage
+    dlev::Point at;          // the middle of the passage's end, in map squares
+    Way facing = Way::north; // out of the passage
     EndKind kind = EndKind::wall;
+    // The arrow that marks it: in the rock beyond the end pointing in, or where the rock
+    // leaves no room for it, in the passage's straight end pointing on.
+    dlev::Point tail;
+    dlev::Point tip;
 };
 
 struct JoinPlan {

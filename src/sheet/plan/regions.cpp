@@ -42,7 +42,8 @@ Regions find_regions(const LevelMap& map) {
                 if (nr < 1 || nr > map.rows || nc < 1 || nc > MAP_COLS) continue;
                 const auto next = static_cast<std::size_t>((nr - 1) * MAP_COLS + (nc - 1));
                 if (regions.of_cell[next] != -1) continue;
-                if (!opens(map.at(r, c).tile, step.mine) || !opens(map.at(nr, nc).tile, step.theirs))
+                if (!opens(map.at(r, c).tile, step.mine) ||
+                    !opens(map.at(nr, nc).tile, step.theirs))
                     continue;
                 regions.of_cell[next] = id;
                 todo.push_back(next);

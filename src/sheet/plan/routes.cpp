@@ -59,7 +59,7 @@ std::array<std::vector<Ray>, 4> rays_of(const Terrain& t, const Points& points) 
             for (int s = 0; s < along; ++s) {
                 const int step = down ? s : along - 1 - s;
                 const Lattice p = way == Way::north || way == Way::south ? Lattice{line, step}
-                                                                          : Lattice{step, line};
+                                                                         : Lattice{step, line};
                 if (!t.free(p)) continue;
                 const Lattice behind = moved(p, opposite(way));
                 const int door = t.doorway(behind, way);
@@ -67,7 +67,8 @@ std::array<std::vector<Ray>, 4> rays_of(const Terrain& t, const Points& points) 
                     ray[points.index(p)] = {door, 1};
                 } else if (t.free(behind)) {
                     const Ray before = ray[points.index(behind)];
-                    if (before.region >= 0) ray[points.index(p)] = {before.region, before.length + 1};
+                    if (before.region >= 0)
+                        ray[points.index(p)] = {before.region, before.length + 1};
                 }
             }
         }
@@ -84,7 +85,8 @@ Route reversed(Route route) {
 }
 
 std::vector<std::optional<Route>> straight_routes(const Terrain& t, int count) {
-    Offers offers{count, std::vector<std::optional<Route>>(static_cast<std::size_t>(count * count))};
+    Offers offers{count,
+                  std::vector<std::optional<Route>>(static_cast<std::size_t>(count * count))};
     for (const SharedWall& wall : shared_walls(t))
         offers.offer(wall.from, wall.to,
                      {0, 0, {wall.at, wall.at}, wall.facing, opposite(wall.facing)});
@@ -175,7 +177,9 @@ std::optional<Route> shortest_route(const Terrain& t, int from, int to) {
     const std::size_t states = points.count() * 4;
     std::vector<long> cost(states, std::numeric_limits<long>::max());
     std::vector<std::size_t> parent(states, states);
-    auto state = [&](Lattice p, Way way) { return points.index(p) * 4 + static_cast<std::size_t>(way); };
+    auto state = [&](Lattice p, Way way) {
+        return points.index(p) * 4 + static_cast<std::size_t>(way);
+    };
     using Entry = std::pair<long, std::size_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
     for (const auto& [q, way] : t.doorways[static_cast<std::size_t>(from)]) {

@@ -69,12 +69,8 @@ struct Bars {
     int width = 0;
     std::vector<bool> across; // the side from (x, y) to (x + 1, y)
     std::vector<bool> down;   // the side from (x, y) to (x, y + 1)
-    bool on_across(int x, int y) const {
-        return across[static_cast<std::size_t>(y * width + x)];
-    }
-    bool on_down(int x, int y) const {
-        return down[static_cast<std::size_t>(y * (width + 1) + x)];
-    }
+    bool on_across(int x, int y) const { return across[static_cast<std::size_t>(y * width + x)]; }
+    bool on_down(int x, int y) const { return down[static_cast<std::size_t>(y * (width + 1) + x)]; }
 };
 
 Bars bars_of(const LevelMap& map, int width, int height) {

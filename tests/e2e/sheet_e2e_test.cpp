@@ -344,6 +344,8 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
                 const double dx = std::cos(angle), dy = std::sin(angle);
                 const double reach = t.walls.reach(from, dx, dy, 0.1, 250);
                 for (double s = 0; s < reach - 0.3; s += 0.25) {
+                    // A ray that grazes a line sees its blurred edge, whatever lies beyond.
+                    if (t.walls.nearest({from.x + dx * s, from.y + dy * s}, 0.3) < 0.3) continue;
                     Shade seen = pixel({from.x + dx * s, from.y + dy * s});
                     ASSERT_TRUE(seen != Shade::rock && seen != Shade::water)
                         << "a ray from (" << from.x << ", " << from.y << ") sees "

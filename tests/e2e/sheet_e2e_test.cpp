@@ -150,8 +150,8 @@ TEST_F(Sheet, ThePdfIsTheMapThenTheModuleRoomByRoom) {
         while (std::getline(lines, line) && line.find_first_not_of(" \f") == std::string::npos) {
         }
         // The rooms' part may open a page under its own heading.
-        const bool opens = line.rfind("The gamemaster", 0) == 0 || line.rfind("Room ", 0) == 0 ||
-                           line == "Rooms";
+        const bool opens =
+            line.rfind("The gamemaster", 0) == 0 || line.rfind("Room ", 0) == 0 || line == "Rooms";
         EXPECT_TRUE(opens) << "the page begins with \"" << line << "\"";
         if (line.rfind("Room ", 0) == 0 && line.find("(continued)") == std::string::npos) {
             EXPECT_TRUE(std::regex_search(line, std::regex("^Room [0-9]+"))) << line;

@@ -274,8 +274,7 @@ KeyBlock joins_block(cairo_t* cr, const Level& level, const Plan& plan, double w
 
 } // namespace
 
-std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width,
-                                 const Plan* plan) {
+std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width, const Plan* plan) {
     const Guide* guide = plan != nullptr && plan->guide.regions > 0 ? &plan->guide : nullptr;
     std::vector<KeyBlock> blocks;
     KeyBlock note;

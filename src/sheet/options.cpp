@@ -10,14 +10,15 @@
 namespace sheet {
 namespace {
 
-enum LongOnly { PLAYERS = 256, PAPER, GRID, HELP, VERSION };
+enum LongOnly { PLAYERS = 256, PAPER, GRID, HELP, VERSION, JOINS, NUMBERS };
 
 const option LONG_OPTIONS[] = {
     {"format", required_argument, nullptr, 'f'}, {"output", required_argument, nullptr, 'o'},
     {"players", no_argument, nullptr, PLAYERS},  {"paper", required_argument, nullptr, PAPER},
     {"grid", required_argument, nullptr, GRID},  {"print", no_argument, nullptr, 'p'},
     {"quiet", no_argument, nullptr, 'q'},        {"help", no_argument, nullptr, HELP},
-    {"version", no_argument, nullptr, VERSION},  {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, VERSION},  {"joins", required_argument, nullptr, JOINS},
+    {"numbers", no_argument, nullptr, NUMBERS},  {nullptr, 0, nullptr, 0},
 };
 
 bool format_named(const std::string& name, Format& format) {
@@ -26,6 +27,18 @@ bool format_named(const std::string& name, Format& format) {
     for (auto [known, value] : names) {
         if (name == known) {
             format = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool joins_named(const std::string& name, JoinMode& mode) {
+    const std::pair<const char*, JoinMode> names[] = {
+        {"suggest", JoinMode::suggest}, {"open", JoinMode::open}, {"none", JoinMode::none}};
+    for (auto [known, value] : names) {
+        if (name == known) {
+            mode = value;
             return true;
         }
     }
@@ -63,9 +76,15 @@ std::string usage() {
            "\n"
            "  -f, --format=FORMAT  pdf (the default), svg, png or uvtt; again for more\n"
            "  -o, --output=DIR     write the files into DIR instead of beside each FILE\n"
-           "      --players        the players' copy: the map alone, secret doors as walls\n"
+           "      --players        the players' copy: the map alone, without secret doors,\n"
+           "                       stairs, room numbers and suggested passages\n"
+           "      --numbers        the room numbers on the players' copy\n"
            "      --paper=SIZE     a4 or letter (default: the system's paper size)\n"
-           "      --grid=PIXELS    pixels a map square, png and uvtt, 4 to 40 (default 20)\n"
+           "      --grid=PIXELS    pixels a map square in png and uvtt, 4 to 56 (default: the\n"
+           "                       most that keeps the picture within 8192 pixels)\n"
+           "      --joins=HOW      the passages that join the map's parts: suggest (drawn\n"
+           "                       apart, the default), open (as the map's own; the default\n"
+           "                       for uvtt) or none\n"
            "  -p, --print          send the PDF to the default printer (CUPS)\n"
            "  -q, --quiet          say nothing but errors\n"
            "  -h, --help           show this help and exit\n"
@@ -125,6 +144,16 @@ Parsed parse_options(int argc, char** argv) {
                 options.grid > MAX_GRID)
                 return failed("--grid takes a number of pixels from " + std::to_string(MIN_GRID) +
                               " to " + std::to_string(MAX_GRID));
+            break;
+        case JOINS: {
+            JoinMode mode{};
+            if (!joins_named(value, mode))
+                return failed("unknown --joins '" + value + "' (suggest, open or none)");
+            options.joins = mode;
+            break;
+        }
+        case NUMBERS:
+            options.numbers = true;
             break;
         case 'p':
             options.print = true;

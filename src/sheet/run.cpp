@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/run.hpp"
 
+#include "sheet/copies.hpp"
 #include "sheet/draw/picture.hpp"
 #include "sheet/out/paper.hpp"
 #include "sheet/out/pdf.hpp"
@@ -34,10 +35,17 @@ std::string tabletop_png(const Plan& plan, int grid) {
     return png;
 }
 
+// The picture's grid: its layout grows with the grid, so one square's layout gives its size.
+int picture_grid(const Options& options, const Level& level, const Plan& plan) {
+    const PictureLayout unit = raster_layout(level, plan, 1);
+    return grid_for(options, unit.width, unit.height);
+}
+
 // Writes one format; returns what to say of it. The PDF's bytes are also kept in pdf, when
 // given, for the printer.
 std::string make_format(const Options& options, const std::string& input, const Level& level,
-                        const Plan& plan, const Paper& paper, Format format, std::string* pdf) {
+                        const Plans& plans, const Paper& paper, Format format, std::string* pdf) {
+    const Plan& plan = plans.picture;
     OutputFile file(output_path(options, input, format));
     std::string said = file.path();
     switch (format) {
@@ -51,22 +59,25 @@ std::string make_format(const Options& options, const std::string& input, const 
         break;
     }
     case Format::svg: {
-        PictureLayout layout = raster_layout(level, plan, options.grid);
+        const int grid = options.grid != AUTO_GRID ? options.grid : SVG_GRID;
+        PictureLayout layout = raster_layout(level, plan, grid);
         write_svg(
             layout.width, layout.height,
             [&](cairo_t* cr) { draw_picture(cr, level, plan, layout); }, file.sink());
         break;
     }
     case Format::png: {
-        PictureLayout layout = raster_layout(level, plan, options.grid);
+        PictureLayout layout = raster_layout(level, plan, picture_grid(options, level, plan));
         write_png(
             static_cast<int>(layout.width), static_cast<int>(layout.height),
             [&](cairo_t* cr) { draw_picture(cr, level, plan, layout); }, file.sink());
         break;
     }
-    case Format::uvtt:
-        file.write(uvtt_json(plan, options.grid, tabletop_png(plan, options.grid)));
+    case Format::uvtt: {
+        const int grid = grid_for(options, plans.image.width, plans.image.height);
+        file.write(uvtt_json(plans.sight, grid, tabletop_png(plans.image, grid)));
         break;
+    }
     }
     file.commit();
     return said;
@@ -82,19 +93,19 @@ std::string printer_title(const Level& level) {
 // have ended.
 std::string make_file(const Options& options, const std::string& input, const Paper& paper) {
     const Level level = read_level_file(input);
-    const Plan plan = make_plan(level, options.players);
+    const Plans plans = make_plans(level, options);
     const bool pdf_made = std::find(options.formats.begin(), options.formats.end(), Format::pdf) !=
                           options.formats.end();
     std::string pdf;
     std::vector<std::future<std::string>> jobs;
     for (Format format : options.formats)
         jobs.push_back(std::async(std::launch::async, [&, format] {
-            return make_format(options, input, level, plan, paper, format,
+            return make_format(options, input, level, plans, paper, format,
                                options.print ? &pdf : nullptr);
         }));
     if (options.print && !pdf_made)
         jobs.push_back(std::async(std::launch::async, [&] {
-            write_pdf(level, plan, paper,
+            write_pdf(level, plans.picture, paper,
                       [&](const char* bytes, std::size_t length) { pdf.append(bytes, length); });
             return std::string();
         }));

@@ -149,7 +149,9 @@ TEST_F(Sheet, ThePdfIsTheMapThenTheModuleRoomByRoom) {
         std::string line;
         while (std::getline(lines, line) && line.find_first_not_of(" \f") == std::string::npos) {
         }
-        const bool opens = line.rfind("The gamemaster", 0) == 0 || line.rfind("Room ", 0) == 0;
+        // The rooms' part may open a page under its own heading.
+        const bool opens =
+            line.rfind("The gamemaster", 0) == 0 || line.rfind("Room ", 0) == 0 || line == "Rooms";
         EXPECT_TRUE(opens) << "the page begins with \"" << line << "\"";
         if (line.rfind("Room ", 0) == 0 && line.find("(continued)") == std::string::npos) {
             EXPECT_TRUE(std::regex_search(line, std::regex("^Room [0-9]+"))) << line;
@@ -197,7 +199,9 @@ TEST_F(Sheet, PaperComesFromTheSystemUnlessItIsAskedFor) {
 
 // The squares of the PNG that the module file's own text points out.
 TEST_F(Sheet, ThePngShowsWallFloorRockAndWaterWhereTheMapTextHasThem) {
-    sheet_e2e::Ran ran = sheet({"-f", "png", "-f", "svg", "DLEV1.MOD"});
+    // The builder's map alone, at a grid that keeps the pictures small.
+    sheet_e2e::Ran ran =
+        sheet({"-f", "png", "-f", "svg", "--grid", "20", "--joins=none", "DLEV1.MOD"});
     ASSERT_EQ(ran.status, 0) << ran.err;
     const testing_support::MapText map = map_of(module("DLEV1.MOD"));
     ASSERT_EQ(map.rows, 24);
@@ -299,7 +303,7 @@ class TabletopCopies : public Sheet, public ::testing::WithParamInterface<bool> 
 
 TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoined) {
     const bool players = GetParam();
-    std::vector<std::string> args = {"-f", "uvtt", "DLEV1.MOD"};
+    std::vector<std::string> args = {"-f", "uvtt", "--grid", "20", "DLEV1.MOD"};
     if (players) args.insert(args.begin(), "--players");
     sheet_e2e::Ran ran = sheet(args);
     ASSERT_EQ(ran.status, 0) << ran.err;
@@ -317,7 +321,8 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
     }
     const bool secret = has_secret_door(map_of(module("DLEV1.MOD")));
     if (players && secret) {
-        Tabletop gm = (sheet({"-f", "uvtt", "DLEV1.MOD"}), read_tabletop(dir / "DLEV1.dd2vtt"));
+        Tabletop gm = (sheet({"-f", "uvtt", "--grid", "20", "DLEV1.MOD"}),
+                       read_tabletop(dir / "DLEV1.dd2vtt"));
         EXPECT_LT(t.map["portals"].size(), gm.map["portals"].size());
     }
 
@@ -339,6 +344,8 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
                 const double dx = std::cos(angle), dy = std::sin(angle);
                 const double reach = t.walls.reach(from, dx, dy, 0.1, 250);
                 for (double s = 0; s < reach - 0.3; s += 0.25) {
+                    // A ray that grazes a line sees its blurred edge, whatever lies beyond.
+                    if (t.walls.nearest({from.x + dx * s, from.y + dy * s}, 0.3) < 0.3) continue;
                     Shade seen = pixel({from.x + dx * s, from.y + dy * s});
                     ASSERT_TRUE(seen != Shade::rock && seen != Shade::water)
                         << "a ray from (" << from.x << ", " << from.y << ") sees "
@@ -351,6 +358,19 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
     EXPECT_GT(rays, 2000);
 
     // The floor the picture shows joined: its pixels, flooded, that are no ink, rock or water.
+    // The image shows a secret door as the wall the players see; its portal is a way through.
+    std::vector<bool> portal(static_cast<std::size_t>(t.image.width() * t.image.height()), false);
+    for (const auto& door : t.map["portals"]) {
+        const double ax = door["bounds"][0]["x"], bx = door["bounds"][1]["x"];
+        const double ay = door["bounds"][0]["y"], by = door["bounds"][1]["y"];
+        const double x0 = std::min(ax, bx) - 0.3, x1 = std::max(ax, bx) + 0.3;
+        const double y0 = std::min(ay, by) - 0.3, y1 = std::max(ay, by) + 0.3;
+        for (int y = std::max(0, static_cast<int>(y0 * GRID));
+             y < std::min(t.image.height(), static_cast<int>(y1 * GRID)); ++y)
+            for (int x = std::max(0, static_cast<int>(x0 * GRID));
+                 x < std::min(t.image.width(), static_cast<int>(x1 * GRID)); ++x)
+                portal[static_cast<std::size_t>(y * t.image.width() + x)] = true;
+    }
     std::vector<int> region(static_cast<std::size_t>(t.image.width() * t.image.height()), -1);
     auto flood = [&](int x0, int y0, int id) {
         std::deque<std::pair<int, int>> todo{{x0, y0}};
@@ -365,6 +385,8 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
                 int& r = region[static_cast<std::size_t>(ny * t.image.width() + nx)];
                 if (r != -1) continue;
                 Shade s = shade_of(t.image.at(nx, ny));
+                if (s == Shade::ink && portal[static_cast<std::size_t>(ny * t.image.width() + nx)])
+                    s = Shade::other;
                 if (s == Shade::ink || s == Shade::rock || s == Shade::water) continue;
                 r = id;
                 todo.emplace_back(nx, ny);

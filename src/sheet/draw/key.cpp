@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/draw/key.hpp"
 
+#include "sheet/draw/guide.hpp"
 #include "sheet/draw/style.hpp"
 #include "sheet/draw/typeset.hpp"
 
@@ -232,13 +233,15 @@ void add_treasure(cairo_t* cr, const Room& room, double width, std::vector<Piece
     pieces.back().height += AFTER_PARAGRAPH - 2;
 }
 
-KeyBlock room_block(cairo_t* cr, const Room& room, double width) {
+KeyBlock room_block(cairo_t* cr, const Room& room, double width, const RoomExits* exits) {
     KeyBlock block;
     block.pieces.push_back(room_heading(cr, room, width, false));
     block.continued = [cr, &room, width] { return room_heading(cr, room, width, true); };
     if (!room.description.empty())
         block.pieces.push_back(
             paragraph(text_layout(cr, joined(room.description, " "), style::FONT, BODY, width)));
+    if (exits != nullptr)
+        block.pieces.push_back(paragraph(labelled(cr, "Exits", exits_text(*exits), width)));
     if (!room.monsters.empty()) add_monsters(cr, room, width, block.pieces);
     if (!room.treasure.empty()) add_treasure(cr, room, width, block.pieces);
     if (room.trapped)
@@ -257,15 +260,29 @@ Piece heading(cairo_t* cr, const std::string& text, double width) {
     return paragraph(text_layout(cr, text, style::FONT_BOLD, HEADING, width), style::INK, 5);
 }
 
+KeyBlock joins_block(cairo_t* cr, const Level& level, const Plan& plan, double width) {
+    KeyBlock block;
+    block.pieces.push_back(heading(cr, "Entrance and joins", width));
+    block.continued = [cr, width] { return heading(cr, "Entrance and joins (continued)", width); };
+    for (const auto& [label, text] : guide_paragraphs(level, plan.guide, plan.joins))
+        block.pieces.push_back(paragraph(labelled(cr, label, text, width)));
+    for (Piece& row : join_rows(cr, plan.guide, BODY, width))
+        block.pieces.push_back(std::move(row));
+    block.pieces.back().height += AFTER_BLOCK;
+    return block;
+}
+
 } // namespace
 
-std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width) {
+std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width, const Plan* plan) {
+    const Guide* guide = plan != nullptr && plan->guide.regions > 0 ? &plan->guide : nullptr;
     std::vector<KeyBlock> blocks;
     KeyBlock note;
     note.pieces.push_back(heading(cr, "The gamemaster\u2019s note", width));
     note.pieces.push_back(paragraph(text_layout(cr, level.note, style::FONT, BODY, width)));
     note.pieces.back().height += AFTER_BLOCK;
     blocks.push_back(std::move(note));
+    if (guide != nullptr) blocks.push_back(joins_block(cr, level, *plan, width));
 
     KeyBlock roaming;
     roaming.pieces.push_back(heading(cr, "Roaming monsters", width));
@@ -285,11 +302,13 @@ std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width) 
     roaming.pieces.back().height += AFTER_BLOCK;
     blocks.push_back(std::move(roaming));
 
+    const std::size_t first_room = blocks.size();
     for (const Room& room : level.rooms)
-        blocks.push_back(room_block(cr, room, width));
+        blocks.push_back(
+            room_block(cr, room, width, guide != nullptr ? guide->exits_of(room.number) : nullptr));
     // The heading stays with the first room.
     if (!level.rooms.empty()) {
-        std::vector<Piece>& first = blocks[2].pieces;
+        std::vector<Piece>& first = blocks[first_room].pieces;
         first.insert(first.begin(), heading(cr, "Rooms", width));
     }
     return blocks;

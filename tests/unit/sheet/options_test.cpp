@@ -39,7 +39,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          false,
          false,
-         20,
+         sheet::AUTO_GRID,
          P::system,
          ""},
         {{"-f", "svg", "-f", "png", "--format=uvtt", "-f", "svg", "DLEV1.MOD"},
@@ -48,7 +48,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          false,
          false,
-         20,
+         sheet::AUTO_GRID,
          P::system,
          ""},
         {{"DLEV3.MOD", "--players", "-o", "out", "--grid", "40", "--paper=letter", "-q"},
@@ -60,14 +60,22 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          40,
          P::letter,
          "out"},
-        {{"--print", "DLEV1.MOD"}, {}, {"DLEV1.MOD"}, false, true, false, 20, P::system, ""},
+        {{"--print", "DLEV1.MOD"},
+         {},
+         {"DLEV1.MOD"},
+         false,
+         true,
+         false,
+         sheet::AUTO_GRID,
+         P::system,
+         ""},
         {{"-p", "-f", "pdf", "--paper", "a4", "DLEV1.PRN"},
          {Format::pdf},
          {"DLEV1.PRN"},
          false,
          true,
          false,
-         20,
+         sheet::AUTO_GRID,
          P::a4,
          ""},
         {{"--grid=4", "--", "-odd-name.MOD"},
@@ -98,14 +106,37 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
     }
 }
 
+TEST(sheet_options, JoinsAndNumbersAreAskedFor) {
+    const struct {
+        std::vector<std::string> words;
+        std::optional<sheet::JoinMode> joins;
+        bool numbers;
+    } cases[] = {
+        {{"DLEV1.MOD"}, std::nullopt, false},
+        {{"--joins=none", "DLEV1.MOD"}, sheet::JoinMode::none, false},
+        {{"--joins", "open", "DLEV1.MOD"}, sheet::JoinMode::open, false},
+        {{"--joins=open", "--joins=suggest", "DLEV1.MOD"}, sheet::JoinMode::suggest, false},
+        {{"--players", "--numbers", "DLEV1.MOD"}, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        sheet::Parsed parsed = parse(c.words);
+        ASSERT_EQ(parsed.action, Action::run) << parsed.error;
+        EXPECT_EQ(parsed.options.joins, c.joins);
+        EXPECT_EQ(parsed.options.numbers, c.numbers);
+    }
+}
+
 TEST(sheet_options, WrongCommandLinesSayWhatIsWrong) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{}, "no module file given"},
         {{"-f", "jpg", "DLEV1.MOD"}, "unknown format 'jpg' (pdf, svg, png or uvtt)"},
         {{"--paper=legal", "DLEV1.MOD"}, "unknown paper 'legal' (a4 or letter)"},
-        {{"--grid", "41", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 40"},
-        {{"--grid", "3", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 40"},
-        {{"--grid", "20px", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 40"},
+        {{"--grid", "57", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 56"},
+        {{"--grid", "3", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 56"},
+        {{"--grid", "20px", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 56"},
+        {{"--joins=all", "DLEV1.MOD"}, "unknown --joins 'all' (suggest, open or none)"},
+        {{"DLEV1.MOD", "--joins"}, "option '--joins' needs a value"},
         {{"-x", "DLEV1.MOD"}, "unknown option '-x'"},
         {{"--colour", "DLEV1.MOD"}, "unknown option '--colour'"},
         {{"DLEV1.MOD", "-f"}, "option '-f' needs a value"},

@@ -168,8 +168,9 @@ std::string digest(const std::string& bytes) {
 
 // The small level of the fixtures, made with --joins=none at the old default grid, gives the
 // files the sheet made before it planned joins. The digests were taken of those files (the PDF
-// without its CreationDate line); a change meant to alter the pictures takes them anew, with
-// vorlantic-sheet --joins=none --grid 20 -f FORMAT small.mod and sha256sum.
+// without its CreationDate line and with its creator's version left out); a change meant to
+// alter the pictures takes them anew, with vorlantic-sheet --joins=none --grid 20 -f FORMAT
+// small.mod and sha256sum.
 TEST(SheetJoinsNone, MakesTheFilesOfBefore) {
     e2e::Scratch dir;
     std::ifstream in(std::string(VORLANTIC_SOURCE_DIR) + "/tests/fixtures/sheet/small.mod",
@@ -178,7 +179,7 @@ TEST(SheetJoinsNone, MakesTheFilesOfBefore) {
     const std::pair<const char*, const char*> files[] = {
         {"svg", "e83ac8edd6f8a33fd6f6d3990c2c0b3e0f722618d8f2a70079ea5e29da4c368d"},
         {"png", "9077d88c9a50bb590ce6e717d74ff2ef58e7d1ceaa50952dc02a1947114159f3"},
-        {"pdf", "bb1dc453d3eba4d3b6da1caa6cf0719a4e98e0f05066c3343943a44f1acd42e2"},
+        {"pdf", "5000e233499c032eca64b9183130734954a65b6e483e128a0c0c35c85d41f47e"},
     };
     for (const auto& [format, sum] : files) {
         SCOPED_TRACE(format);
@@ -188,6 +189,7 @@ TEST(SheetJoinsNone, MakesTheFilesOfBefore) {
         ASSERT_EQ(ran.status, 0) << ran.err;
         std::string bytes = dir.read(std::string("small.") + format);
         bytes = std::regex_replace(bytes, std::regex("[^\n]*/CreationDate[^\n]*\n"), "");
+        bytes = std::regex_replace(bytes, std::regex("vorlantic-sheet [0-9.]+"), "vorlantic-sheet");
         EXPECT_EQ(digest(bytes), sum);
     }
 }

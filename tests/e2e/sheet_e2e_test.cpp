@@ -135,8 +135,9 @@ TEST_F(Sheet, ThePdfIsTheMapThenTheModuleRoomByRoom) {
               text_of_module.find("There are stairs") != std::string::npos);
     EXPECT_NE(first.find("page 1 of " + std::to_string(pages)), std::string::npos);
 
-    // Every room under its heading once; a page begins with a room's heading, the module's
-    // opening, or a room continued from the page before.
+    // Every room under its heading once; a page begins with a block's heading (the note, the
+    // entrance and joins, the roaming monsters, the rooms), a room's heading, or a room
+    // continued from the page before.
     const int rooms = room_headings(text_of_module);
     std::string all;
     for (int page = 2; page <= pages; ++page) {
@@ -149,9 +150,10 @@ TEST_F(Sheet, ThePdfIsTheMapThenTheModuleRoomByRoom) {
         std::string line;
         while (std::getline(lines, line) && line.find_first_not_of(" \f") == std::string::npos) {
         }
-        // The rooms' part may open a page under its own heading.
-        const bool opens =
-            line.rfind("The gamemaster", 0) == 0 || line.rfind("Room ", 0) == 0 || line == "Rooms";
+        const bool opens = line.rfind("The gamemaster", 0) == 0 ||
+                           line.rfind("Entrance and joins", 0) == 0 ||
+                           line.rfind("Roaming monsters", 0) == 0 || line.rfind("Room ", 0) == 0 ||
+                           line == "Rooms";
         EXPECT_TRUE(opens) << "the page begins with \"" << line << "\"";
         if (line.rfind("Room ", 0) == 0 && line.find("(continued)") == std::string::npos) {
             EXPECT_TRUE(std::regex_search(line, std::regex("^Room [0-9]+"))) << line;

@@ -9,7 +9,7 @@
 
 namespace sheet {
 
-enum class Format { pdf, svg, png, uvtt };
+enum class Format { pdf, svg, png, uvtt, html };
 
 // Pixels a map square by default: a large map's picture (200 squares high with its title and
 // legend) stays at 4000 pixels, and at the most allowed, 8000.
@@ -25,6 +25,7 @@ struct Options {
     int grid = DEFAULT_GRID;
     bool print = false;
     bool quiet = false;
+    std::string book; // one file of every level given; empty: none
     std::vector<std::string> files;
 };
 

@@ -19,9 +19,9 @@ const option LONG_OPTIONS[] = {
     {"grid", required_argument, nullptr, GRID},
     {"print", no_argument, nullptr, 'p'},
     {"quiet", no_argument, nullptr, 'q'},
-    {"book", required_argument, nullptr, BOOK},
     {"help", no_argument, nullptr, HELP},
     {"version", no_argument, nullptr, VERSION},
+    {"book", required_argument, nullptr, BOOK},
     {nullptr, 0, nullptr, 0},
 };
 

@@ -45,14 +45,14 @@ std::string store_name(const Level& level, const std::string& key) {
     return file_name(level.file) + ":" + std::string(digest.get()).substr(0, 16);
 }
 
-void head(Markup& out, const std::string& title) {
+void head(Markup& out, const std::string& title, const std::string& file) {
     out.raw("<!DOCTYPE html>\n");
     out.open("html", {{"lang", "en"}}).open("head");
     out.open("meta", {{"charset", "utf-8"}});
     out.open("meta", {{"name", "viewport"}, {"content", "width=device-width, initial-scale=1"}});
     out.open("meta", {{"http-equiv", "Content-Security-Policy"}, {"content", security_policy()}});
     out.open("meta", {{"name", "generator"}, {"content", GENERATOR}});
-    out.element("title", {}, title);
+    out.element("title", {}, title + " \u00b7 " + file);
     out.open("style").raw(PAGE_STYLE).close("style");
     out.close("head");
 }
@@ -62,7 +62,7 @@ void search_box(Markup& out) {
     out.element("label", {{"for", "search"}}, "Search the key");
     out.open("input", {{"id", "search"},
                        {"type", "search"},
-                       {"placeholder", "a monster, trap, gold\u2026"},
+                       {"placeholder", "monster, trap, gold"},
                        {"autocomplete", "off"},
                        {"spellcheck", "false"},
                        {"aria-describedby", "found"},
@@ -184,10 +184,10 @@ void level_section(Markup& out, const PageLevel& page, int grid, std::size_t pla
 }
 
 std::string page(const std::vector<PageLevel>& levels, int grid, const std::string& title,
-                 const std::string& subtitle, bool book) {
+                 const std::string& subtitle, const std::string& file, bool book) {
     const bool gamemaster = !levels.front().plan->players;
     Markup out;
-    head(out, title);
+    head(out, title, file);
     out.open("body", {{"data-view", gamemaster ? "gm" : "players"}});
     if (gamemaster)
         out.element("a",
@@ -210,7 +210,7 @@ std::string html_page(const PageLevel& level, int grid) {
     const std::string title = title_of(*level.level);
     const std::string subtitle =
         subtitle_of(*level.level, *level.plan) + " \u00b7 " + file_name(level.level->file);
-    return page({level}, grid, title, subtitle, false);
+    return page({level}, grid, title, subtitle, file_name(level.level->file), false);
 }
 
 std::string html_book(const std::vector<PageLevel>& levels, int grid, std::string_view name) {
@@ -221,7 +221,7 @@ std::string html_book(const std::vector<PageLevel>& levels, int grid, std::strin
     }
     const std::string title =
         levels.size() == 1 ? title_of(*levels.front().level) : "Dungeon levels " + numbers;
-    return page(levels, grid, title, std::string(name), true);
+    return page(levels, grid, title, std::string(name), std::string(name), true);
 }
 
 } // namespace sheet

@@ -336,6 +336,67 @@ TEST_F(HtmlPage, AnEntrysHeadingShowsItsRoomOnTheMap) {
     EXPECT_GT(where[1].get<double>(), 0.1) << "the map is not zoomed in on the room";
 }
 
+TEST_F(HtmlPage, TheMapZoomsAndPansByWheelKeysAndTouch) {
+    Browser& page = open(file_of("DLEV1.html"));
+    const std::string scale = "document.querySelector('.zoom').transform.baseVal.consolidate()"
+                              ".matrix.a";
+    const std::string room = "a.room[data-room='30'] polygon";
+    auto [x, y] = centre_of(page, room);
+
+    // The wheel zooms about the pointer: the room under it stays there.
+    for (int k = 0; k < 3; ++k)
+        page.call("Input.dispatchMouseEvent",
+                  {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", -240}});
+    EXPECT_GT(page.eval(scale).get<double>(), 2);
+    auto [wx, wy] = centre_of(page, room);
+    EXPECT_NEAR(wx, x, 2);
+    EXPECT_NEAR(wy, y, 2);
+
+    // A drag moves the map with the pointer, and a drag that ends on a room opens nothing.
+    page.call(
+        "Input.dispatchMouseEvent",
+        {{"type", "mousePressed"}, {"x", wx}, {"y", wy}, {"button", "left"}, {"clickCount", 1}});
+    for (int k = 1; k <= 5; ++k)
+        page.call("Input.dispatchMouseEvent", {{"type", "mouseMoved"},
+                                               {"x", wx + 8 * k},
+                                               {"y", wy + 6 * k},
+                                               {"button", "left"},
+                                               {"buttons", 1}});
+    page.call("Input.dispatchMouseEvent", {{"type", "mouseReleased"},
+                                           {"x", wx + 40},
+                                           {"y", wy + 30},
+                                           {"button", "left"},
+                                           {"clickCount", 1}});
+    auto [dx, dy] = centre_of(page, room);
+    EXPECT_NEAR(dx, wx + 40, 2);
+    EXPECT_NEAR(dy, wy + 30, 2);
+    EXPECT_EQ(page.eval("document.querySelector('article.room.current')"), nullptr);
+
+    // Keys on the map: the arrows move it, 0 fits it, + zooms in.
+    page.eval("document.querySelector('.viewport').focus()");
+    page.press("ArrowLeft");
+    EXPECT_GT(centre_of(page, room).first, dx + 20);
+    page.press("0");
+    EXPECT_NEAR(page.eval(scale).get<double>(), 1, 1e-9);
+    page.press("+");
+    EXPECT_NEAR(page.eval(scale).get<double>(), 1.25, 1e-9);
+
+    // Two fingers spread twice as far apart zoom in twice as far.
+    page.press("0");
+    auto touches = [&](const char* type, double spread) {
+        page.call("Input.dispatchTouchEvent",
+                  {{"type", type},
+                   {"touchPoints", Json::array({{{"x", x - spread}, {"y", y}, {"id", 1}},
+                                                {{"x", x + spread}, {"y", y}, {"id", 2}}})}});
+    };
+    touches("touchStart", 40);
+    for (double spread = 45; spread <= 80; spread += 5)
+        touches("touchMove", spread);
+    page.call("Input.dispatchTouchEvent", {{"type", "touchEnd"}, {"touchPoints", Json::array()}});
+    EXPECT_NEAR(page.eval(scale).get<double>(), 2, 0.05);
+    EXPECT_EQ(page.errors(), std::vector<std::string>());
+}
+
 TEST_F(HtmlPage, ThePlayersViewHidesEverySecretDoorAndRoomNumber) {
     const bool secret = has_secret_door(built_->read("DLEV1.MOD"));
     Browser& page = open(file_of("DLEV1.html"), 2400, 3200);

@@ -236,6 +236,9 @@ class HtmlPage : public ::testing::Test {
         else if (sheet_e2e::run({SHEET, "-f", "html", "DLEV1.MOD", "DLEV2.MOD"}, built_->path())
                      .status != 0)
             problem_ = "vorlantic-sheet did not write the pages";
+        else if (sheet_e2e::run({SHEET, "--players", "-f", "html", "DLEV1.MOD"}, built_->path())
+                     .status != 0)
+            problem_ = "vorlantic-sheet did not write the players' page";
         else if (sheet_e2e::run({SHEET, "-f", "html", "DLEV1.MOD"}, hostile_->path()).status != 0)
             problem_ = "vorlantic-sheet did not write the page of markup tables";
     }
@@ -284,6 +287,22 @@ TEST_F(HtmlPage, LoadsWithNoErrorAndNoRequest) {
     }
 }
 
+TEST_F(HtmlPage, ThePlayersCopyIsTheMapAlone) {
+    Browser& page = open(file_of("DLEV1-players.html"));
+    EXPECT_EQ(page.errors(), std::vector<std::string>()) << joined(page.errors());
+    EXPECT_EQ(page.eval("document.body.dataset.view"), "players");
+    EXPECT_EQ(page.eval("document.querySelectorAll('article, .key, a.room, .picture.gm, "
+                        "#search, .view, .clear').length"),
+              0);
+    EXPECT_EQ(page.eval("document.querySelector('.picture.players').checkVisibility()"), true);
+    EXPECT_EQ(map_pixels_near(page, sheet::style::LABEL), 0);
+    page.eval("document.querySelector('.viewport').focus()");
+    page.press("+");
+    EXPECT_EQ(page.eval("document.querySelector('.zoom').transform.baseVal.consolidate()"
+                        ".matrix.a"),
+              1.25);
+}
+
 TEST_F(HtmlPage, ALargeLevelsPageStaysUnderAMegabyte) {
     for (const char* name : {"DLEV1.html", "DLEV2.html"})
         EXPECT_LT(fs::file_size(file_of(name)), 1000000u) << name;
@@ -321,7 +340,7 @@ TEST_F(HtmlPage, ARoomClickedOrTappedOnTheMapBringsItsEntryIntoView) {
 
 TEST_F(HtmlPage, AnEntrysHeadingShowsItsRoomOnTheMap) {
     Browser& page = open(file_of("DLEV1.html"));
-    page.eval("document.getElementById('room-12').scrollIntoView()");
+    page.eval("document.getElementById('room-12').scrollIntoView({behavior: 'instant'})");
     auto [x, y] = centre_of(page, "#room-12-title button");
     page.click(x, y);
     ASSERT_TRUE(page.wait_for("document.querySelector(\"a.room[data-room='12']\")"
@@ -336,50 +355,76 @@ TEST_F(HtmlPage, AnEntrysHeadingShowsItsRoomOnTheMap) {
     EXPECT_GT(where[1].get<double>(), 0.1) << "the map is not zoomed in on the room";
 }
 
+// The point of the picture (in its own units) under a point of the window.
+std::pair<double, double> picture_at(Browser& page, double x, double y) {
+    Json at = page.eval("(() => { const p = new DOMPoint(" + std::to_string(x) + ", " +
+                        std::to_string(y) +
+                        ").matrixTransform(document.querySelector('.zoom').getScreenCTM()"
+                        ".inverse()); return [p.x, p.y]; })()");
+    return {at[0].get<double>(), at[1].get<double>()};
+}
+
+// Where a point of the picture stands in the window.
+std::pair<double, double> window_at(Browser& page, std::pair<double, double> point) {
+    Json at = page.eval("(() => { const p = new DOMPoint(" + std::to_string(point.first) + ", " +
+                        std::to_string(point.second) +
+                        ").matrixTransform(document.querySelector('.zoom').getScreenCTM()); "
+                        "return [p.x, p.y]; })()");
+    return {at[0].get<double>(), at[1].get<double>()};
+}
+
 TEST_F(HtmlPage, TheMapZoomsAndPansByWheelKeysAndTouch) {
     Browser& page = open(file_of("DLEV1.html"));
     const std::string scale = "document.querySelector('.zoom').transform.baseVal.consolidate()"
                               ".matrix.a";
-    const std::string room = "a.room[data-room='30'] polygon";
-    auto [x, y] = centre_of(page, room);
+    // Keys on the map: + zooms in about the middle, 0 fits the map again.
+    page.eval("document.querySelector('.viewport').focus()");
+    page.press("+");
+    EXPECT_NEAR(page.eval(scale).get<double>(), 1.25, 1e-9);
+    page.press("0");
+    EXPECT_NEAR(page.eval(scale).get<double>(), 1, 1e-9);
+    // Zoomed in until the map is larger than its window both ways, so that nothing holds it
+    // back.
+    for (int k = 0; k < 3; ++k)
+        page.press("+");
+    auto [x, y] = centre_of(page, ".viewport");
+    x -= 60;
+    y += 40;
+    const auto under = picture_at(page, x, y);
 
-    // The wheel zooms about the pointer: the room under it stays there.
+    // The wheel zooms about the pointer: the point under it stays there.
     for (int k = 0; k < 3; ++k)
         page.call("Input.dispatchMouseEvent",
-                  {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", -240}});
-    EXPECT_GT(page.eval(scale).get<double>(), 2);
-    auto [wx, wy] = centre_of(page, room);
-    EXPECT_NEAR(wx, x, 2);
-    EXPECT_NEAR(wy, y, 2);
+                  {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", -120}});
+    EXPECT_GT(page.eval(scale).get<double>(), 2.5);
+    auto [ux, uy] = window_at(page, under);
+    EXPECT_NEAR(ux, x, 1.5);
+    EXPECT_NEAR(uy, y, 1.5);
 
     // A drag moves the map with the pointer, and a drag that ends on a room opens nothing.
     page.call(
         "Input.dispatchMouseEvent",
-        {{"type", "mousePressed"}, {"x", wx}, {"y", wy}, {"button", "left"}, {"clickCount", 1}});
+        {{"type", "mousePressed"}, {"x", x}, {"y", y}, {"button", "left"}, {"clickCount", 1}});
     for (int k = 1; k <= 5; ++k)
         page.call("Input.dispatchMouseEvent", {{"type", "mouseMoved"},
-                                               {"x", wx + 8 * k},
-                                               {"y", wy + 6 * k},
+                                               {"x", x + 8 * k},
+                                               {"y", y + 6 * k},
                                                {"button", "left"},
                                                {"buttons", 1}});
     page.call("Input.dispatchMouseEvent", {{"type", "mouseReleased"},
-                                           {"x", wx + 40},
-                                           {"y", wy + 30},
+                                           {"x", x + 40},
+                                           {"y", y + 30},
                                            {"button", "left"},
                                            {"clickCount", 1}});
-    auto [dx, dy] = centre_of(page, room);
-    EXPECT_NEAR(dx, wx + 40, 2);
-    EXPECT_NEAR(dy, wy + 30, 2);
+    auto [dx, dy] = window_at(page, under);
+    EXPECT_NEAR(dx, x + 40, 1.5);
+    EXPECT_NEAR(dy, y + 30, 1.5);
     EXPECT_EQ(page.eval("document.querySelector('article.room.current')"), nullptr);
 
-    // Keys on the map: the arrows move it, 0 fits it, + zooms in.
+    // The arrows move the map.
     page.eval("document.querySelector('.viewport').focus()");
     page.press("ArrowLeft");
-    EXPECT_GT(centre_of(page, room).first, dx + 20);
-    page.press("0");
-    EXPECT_NEAR(page.eval(scale).get<double>(), 1, 1e-9);
-    page.press("+");
-    EXPECT_NEAR(page.eval(scale).get<double>(), 1.25, 1e-9);
+    EXPECT_GT(window_at(page, under).first, dx + 20);
 
     // Two fingers spread twice as far apart zoom in twice as far.
     page.press("0");
@@ -447,7 +492,8 @@ TEST_F(HtmlPage, ATickSurvivesAReloadAndTheClearButtonClearsIt) {
     Browser& page = open(file_of("DLEV1.html"));
     const std::string box = ".boxes .box:nth-child(3)";
     ASSERT_EQ(page.eval("document.querySelectorAll('.boxes').length > 0"), true);
-    page.eval("document.querySelector('" + box + "').scrollIntoView({block: 'center'})");
+    page.eval("document.querySelector('" + box +
+              "').scrollIntoView({block: 'center', behavior: 'instant'})");
     auto [x, y] = centre_of(page, box);
     page.click(x, y);
     ASSERT_EQ(page.eval("document.querySelector('" + box + "').checked"), true);

@@ -477,23 +477,27 @@
   // Clearing every tick of the level asks for a second press.
   let armed = null;
   clear?.addEventListener('click', () => {
+    // The label keeps its length, so the bar of tools does not move under the pointer.
+    const disarm = () => {
+      armed = null;
+      clear.textContent = 'Clear ticks';
+      delete clear.dataset.armed;
+    };
     if (!armed) {
-      clear.textContent = 'Press again to clear';
+      clear.textContent = 'Press again';
+      clear.dataset.armed = '';
       say('Press again to clear every tick of this level');
-      armed = setTimeout(() => {
-        armed = null;
-        clear.textContent = 'Clear ticks';
-      }, CONFIRM_MS);
+      armed = setTimeout(disarm, CONFIRM_MS);
       return;
     }
     clearTimeout(armed);
-    armed = null;
-    clear.textContent = 'Clear ticks';
+    disarm();
     level.ticks?.clearAll();
     say('Every tick of this level cleared');
   });
 
   const escape = () => {
+    for (const help of document.querySelectorAll('details.keys[open]')) help.open = false;
     if (search && search.value !== '') {
       search.value = '';
       if (level.key) found.textContent = level.key.filter('');

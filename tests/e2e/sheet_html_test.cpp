@@ -298,9 +298,8 @@ TEST_F(HtmlPage, ThePlayersCopyIsTheMapAlone) {
     EXPECT_EQ(map_pixels_near(page, sheet::style::LABEL), 0);
     page.eval("document.querySelector('.viewport').focus()");
     page.press("+");
-    EXPECT_EQ(page.eval("document.querySelector('.zoom').transform.baseVal.consolidate()"
-                        ".matrix.a"),
-              1.25);
+    EXPECT_TRUE(page.wait_for(
+        "document.querySelector('.zoom').transform.baseVal.consolidate().matrix.a === 1.25"));
 }
 
 TEST_F(HtmlPage, ALargeLevelsPageStaysUnderAMegabyte) {
@@ -380,13 +379,14 @@ TEST_F(HtmlPage, TheMapZoomsAndPansByWheelKeysAndTouch) {
     // Keys on the map: + zooms in about the middle, 0 fits the map again.
     page.eval("document.querySelector('.viewport').focus()");
     page.press("+");
-    EXPECT_NEAR(page.eval(scale).get<double>(), 1.25, 1e-9);
+    EXPECT_TRUE(page.wait_for(scale + " === 1.25"));
     page.press("0");
-    EXPECT_NEAR(page.eval(scale).get<double>(), 1, 1e-9);
+    EXPECT_TRUE(page.wait_for(scale + " === 1"));
     // Zoomed in until the map is larger than its window both ways, so that nothing holds it
     // back.
     for (int k = 0; k < 3; ++k)
         page.press("+");
+    ASSERT_TRUE(page.wait_for(scale + " > 1.9"));
     auto [x, y] = centre_of(page, ".viewport");
     x -= 60;
     y += 40;
@@ -424,10 +424,15 @@ TEST_F(HtmlPage, TheMapZoomsAndPansByWheelKeysAndTouch) {
     // The arrows move the map.
     page.eval("document.querySelector('.viewport').focus()");
     page.press("ArrowLeft");
-    EXPECT_GT(window_at(page, under).first, dx + 20);
+    EXPECT_TRUE(page.wait_for("new DOMPoint(" + std::to_string(under.first) + ", " +
+                              std::to_string(under.second) +
+                              ").matrixTransform(document.querySelector('.zoom').getScreenCTM())"
+                              ".x > " +
+                              std::to_string(dx + 20)));
 
     // Two fingers spread twice as far apart zoom in twice as far.
     page.press("0");
+    ASSERT_TRUE(page.wait_for(scale + " === 1"));
     auto touches = [&](const char* type, double spread) {
         page.call("Input.dispatchTouchEvent",
                   {{"type", type},
@@ -472,7 +477,7 @@ TEST_F(HtmlPage, ASearchLeavesExactlyTheRoomsHoldingTheMonster) {
     ASSERT_FALSE(monster.empty()) << "no monster of the level is named in its own rooms only";
     Browser& page = open(file_of("DLEV1.html"));
     page.press("/");
-    ASSERT_EQ(page.eval("document.activeElement.id"), "search");
+    ASSERT_TRUE(page.wait_for("document.activeElement.id === 'search'"));
     page.type(monster);
     ASSERT_TRUE(page.wait_for("document.getElementById('found').textContent !== ''"));
     EXPECT_EQ(shown_rooms(page), holding) << monster;
@@ -484,7 +489,7 @@ TEST_F(HtmlPage, ASearchLeavesExactlyTheRoomsHoldingTheMonster) {
     EXPECT_EQ(marked, holding);
 
     page.press("Escape");
-    EXPECT_EQ(page.eval("document.getElementById('search').value"), "");
+    EXPECT_TRUE(page.wait_for("document.getElementById('search').value === ''"));
     EXPECT_EQ(shown_rooms(page).size(), rooms.size());
 }
 
@@ -588,9 +593,9 @@ TEST_F(HtmlPage, TheKeyboardReachesEveryControlAndTheReaderNamesThem) {
     page.eval("document.body.focus()");
     page.press("n");
     page.press("n");
-    EXPECT_EQ(page.eval("document.activeElement.id"), "room-2");
+    EXPECT_TRUE(page.wait_for("document.activeElement.id === 'room-2'"));
     page.press("p");
-    EXPECT_EQ(page.eval("document.activeElement.id"), "room-1");
+    EXPECT_TRUE(page.wait_for("document.activeElement.id === 'room-1'"));
     page.eval("document.querySelector(\"a.room[data-room='7']\").focus()");
     page.press("Enter");
     EXPECT_TRUE(page.wait_for("document.activeElement.id === 'room-7'"));
@@ -598,10 +603,12 @@ TEST_F(HtmlPage, TheKeyboardReachesEveryControlAndTheReaderNamesThem) {
 
     // The arrows move between a monster's boxes, the space bar ticks one.
     page.eval("document.querySelector('.boxes .box').focus()");
+    ASSERT_TRUE(page.wait_for("document.activeElement.dataset.point === '1'"));
     page.press("ArrowRight");
+    EXPECT_TRUE(page.wait_for("document.activeElement.dataset.point === '2'"))
+        << page.eval("document.activeElement.outerHTML");
     page.press(" ");
-    EXPECT_EQ(page.eval("document.activeElement.dataset.point"), "2");
-    EXPECT_EQ(page.eval("document.activeElement.checked"), true);
+    EXPECT_TRUE(page.wait_for("document.activeElement.checked"));
 
     // Every control has a name, and the headings say what follows them.
     Json tree = page.call("Accessibility.getFullAXTree");

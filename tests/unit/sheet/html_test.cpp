@@ -19,14 +19,7 @@
 namespace {
 
 using sheet::Level;
-
-int count_of(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos;
-         at = text.find(needle, at + 1))
-        ++n;
-    return n;
-}
+using sheet_test::count_of;
 
 Level large_level() {
     return sheet::read_level(sheet_test::fixture("large.mod"), "DLEV1.MOD");

@@ -13,8 +13,9 @@ namespace sheet {
 
 struct Plans {
     Plan picture;
-    Plan sight; // the .dd2vtt's walls and portals
-    Plan image; // the .dd2vtt's picture
+    Plan sight;   // the .dd2vtt's walls and portals
+    Plan image;   // the .dd2vtt's picture
+    Plan players; // the web page's players' view: no secret door, number, stairs or suggestion
 };
 
 Plans make_plans(const Level& level, const Options& options);
@@ -22,5 +23,8 @@ Plans make_plans(const Level& level, const Options& options);
 // The grid of a picture width x height squares: the one asked for, else the most that keeps
 // its long side within MAX_PICTURE_SIDE pixels.
 int grid_for(const Options& options, double width, double height);
+// The grid of the pictures drawn as SVG (the SVG file and the web page's map): the one asked
+// for, else SVG_GRID.
+int svg_grid(const Options& options);
 
 } // namespace sheet

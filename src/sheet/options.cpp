@@ -10,20 +10,30 @@
 namespace sheet {
 namespace {
 
-enum LongOnly { PLAYERS = 256, PAPER, GRID, HELP, VERSION, JOINS, NUMBERS };
+enum LongOnly { PLAYERS = 256, PAPER, GRID, BOOK, HELP, VERSION, JOINS, NUMBERS };
 
 const option LONG_OPTIONS[] = {
-    {"format", required_argument, nullptr, 'f'}, {"output", required_argument, nullptr, 'o'},
-    {"players", no_argument, nullptr, PLAYERS},  {"paper", required_argument, nullptr, PAPER},
-    {"grid", required_argument, nullptr, GRID},  {"print", no_argument, nullptr, 'p'},
-    {"quiet", no_argument, nullptr, 'q'},        {"help", no_argument, nullptr, HELP},
-    {"version", no_argument, nullptr, VERSION},  {"joins", required_argument, nullptr, JOINS},
-    {"numbers", no_argument, nullptr, NUMBERS},  {nullptr, 0, nullptr, 0},
+    {"format", required_argument, nullptr, 'f'},
+    {"output", required_argument, nullptr, 'o'},
+    {"players", no_argument, nullptr, PLAYERS},
+    {"paper", required_argument, nullptr, PAPER},
+    {"grid", required_argument, nullptr, GRID},
+    {"print", no_argument, nullptr, 'p'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},
+    {"book", required_argument, nullptr, BOOK},
+    {"joins", required_argument, nullptr, JOINS},
+    {"numbers", no_argument, nullptr, NUMBERS},
+    {nullptr, 0, nullptr, 0},
 };
 
 bool format_named(const std::string& name, Format& format) {
-    const std::pair<const char*, Format> names[] = {
-        {"pdf", Format::pdf}, {"svg", Format::svg}, {"png", Format::png}, {"uvtt", Format::uvtt}};
+    const std::pair<const char*, Format> names[] = {{"pdf", Format::pdf},
+                                                    {"svg", Format::svg},
+                                                    {"png", Format::png},
+                                                    {"uvtt", Format::uvtt},
+                                                    {"html", Format::html}};
     for (auto [known, value] : names) {
         if (name == known) {
             format = value;
@@ -45,6 +55,12 @@ bool joins_named(const std::string& name, JoinMode& mode) {
     return false;
 }
 
+bool book_named(const std::string& name) {
+    const std::string ending = ".html";
+    return name.size() > ending.size() &&
+           name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 Parsed failed(std::string why) {
     Parsed parsed;
     parsed.action = Action::error;
@@ -64,17 +80,19 @@ const char* extension_of(Format format) {
         return ".png";
     case Format::uvtt:
         return ".dd2vtt";
+    case Format::html:
+        return ".html";
     }
     return "";
 }
 
 std::string usage() {
     return "Usage: vorlantic-sheet [OPTION]... FILE...\n"
-           "Makes a map picture, a printable sheet and a virtual-tabletop map of each\n"
-           "dungeon level that vorlantic wrote (DLEV<n>.MOD, or DLEV<n>.PRN saved for the\n"
-           "printer).\n"
+           "Makes a map picture, a printable sheet, a virtual-tabletop map and a web page\n"
+           "of each dungeon level that vorlantic wrote (DLEV<n>.MOD, or DLEV<n>.PRN saved\n"
+           "for the printer).\n"
            "\n"
-           "  -f, --format=FORMAT  pdf (the default), svg, png or uvtt; again for more\n"
+           "  -f, --format=FORMAT  pdf (default), svg, png, uvtt or html; again for more\n"
            "  -o, --output=DIR     write the files into DIR instead of beside each FILE\n"
            "      --players        the players' copy: the map alone, without secret doors,\n"
            "                       stairs, room numbers and suggested passages\n"
@@ -85,13 +103,15 @@ std::string usage() {
            "      --joins=HOW      the passages that join the map's parts: suggest (drawn\n"
            "                       apart, the default), open (as the map's own; the default\n"
            "                       for uvtt) or none\n"
+           "      --book=NAME.html one web page of all the FILEs given, a level at a time\n"
            "  -p, --print          send the PDF to the default printer (CUPS)\n"
            "  -q, --quiet          say nothing but errors\n"
            "  -h, --help           show this help and exit\n"
            "      --version        show the version and exit\n"
            "\n"
-           "DLEV3.MOD gives DLEV3.pdf, DLEV3.svg, DLEV3.png and DLEV3.dd2vtt; the players'\n"
-           "copy DLEV3-players.pdf and so on; --print without --format makes no file.\n"
+           "DLEV3.MOD gives DLEV3.pdf, DLEV3.svg, DLEV3.png, DLEV3.dd2vtt and DLEV3.html;\n"
+           "the players' copy DLEV3-players.pdf and so on. With --print or --book and no\n"
+           "--format, no file of a level is made.\n"
            "Exit status: 0 when all went well, 1 when a FILE is not a dungeon level or a\n"
            "file could not be written or printed, 2 for a wrong command line.\n";
 }
@@ -118,7 +138,7 @@ Parsed parse_options(int argc, char** argv) {
         case 'f': {
             Format format{};
             if (!format_named(value, format))
-                return failed("unknown format '" + value + "' (pdf, svg, png or uvtt)");
+                return failed("unknown format '" + value + "' (pdf, svg, png, uvtt or html)");
             if (std::find(options.formats.begin(), options.formats.end(), format) ==
                 options.formats.end())
                 options.formats.push_back(format);
@@ -155,6 +175,11 @@ Parsed parse_options(int argc, char** argv) {
         case NUMBERS:
             options.numbers = true;
             break;
+        case BOOK:
+            if (!book_named(value))
+                return failed("--book makes a web page: give it a name ending in .html");
+            options.book = value;
+            break;
         case 'p':
             options.print = true;
             break;
@@ -178,7 +203,8 @@ Parsed parse_options(int argc, char** argv) {
     for (int k = optind; k < argc; ++k)
         options.files.emplace_back(argv[k]);
     if (options.files.empty()) return failed("no module file given");
-    if (options.formats.empty() && !options.print) options.formats.push_back(Format::pdf);
+    if (options.formats.empty() && !options.print && options.book.empty())
+        options.formats.push_back(Format::pdf);
     return parsed;
 }
 

@@ -11,7 +11,7 @@
 
 namespace sheet {
 
-enum class Format { pdf, svg, png, uvtt };
+enum class Format { pdf, svg, png, uvtt, html };
 
 // Pixels a map square: by default the most that keeps the picture's long side within
 // MAX_PICTURE_SIDE pixels, as tabletops want; a small map's picture (146 squares wide with its
@@ -33,6 +33,7 @@ struct Options {
     bool numbers = false;          // room numbers on the players' copy
     bool print = false;
     bool quiet = false;
+    std::string book; // one file of every level given; empty: none
     std::vector<std::string> files;
 };
 

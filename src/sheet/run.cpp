@@ -3,6 +3,7 @@
 
 #include "sheet/copies.hpp"
 #include "sheet/draw/picture.hpp"
+#include "sheet/out/html.hpp"
 #include "sheet/out/paper.hpp"
 #include "sheet/out/pdf.hpp"
 #include "sheet/out/png.hpp"
@@ -10,6 +11,7 @@
 #include "sheet/out/svg.hpp"
 #include "sheet/out/uvtt.hpp"
 #include "sheet/read/reader.hpp"
+#include "sheet/web_book.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -59,8 +61,7 @@ std::string make_format(const Options& options, const std::string& input, const 
         break;
     }
     case Format::svg: {
-        const int grid = options.grid != AUTO_GRID ? options.grid : SVG_GRID;
-        PictureLayout layout = raster_layout(level, plan, grid);
+        PictureLayout layout = raster_layout(level, plan, svg_grid(options));
         write_svg(
             layout.width, layout.height,
             [&](cairo_t* cr) { draw_picture(cr, level, plan, layout); }, file.sink());
@@ -78,6 +79,9 @@ std::string make_format(const Options& options, const std::string& input, const 
         file.write(uvtt_json(plans.sight, grid, tabletop_png(plans.image, grid)));
         break;
     }
+    case Format::html:
+        file.write(html_page({&level, &plan, &plans.players}, svg_grid(options)));
+        break;
     }
     file.commit();
     return said;
@@ -143,12 +147,22 @@ int make_sheets(const Options& options, std::ostream& out, std::ostream& err) {
         options.print || std::find(options.formats.begin(), options.formats.end(), Format::pdf) !=
                              options.formats.end();
     const Paper paper = wants_pdf ? paper_for(options.paper) : Paper{};
-    for (const std::string& input : options.files) {
+    const bool level_files = !options.formats.empty() || options.print;
+    for (const std::string& input : level_files ? options.files : std::vector<std::string>()) {
         try {
             std::string said = make_file(options, input, paper);
             if (!options.quiet) out << input << ": " << said << "\n";
         } catch (const std::exception& error) {
             err << "vorlantic-sheet: " << error.what() << "\n";
+            status = 1;
+        }
+    }
+    if (!options.book.empty()) {
+        try {
+            std::string said = make_web_book(options);
+            if (!options.quiet) out << said << "\n";
+        } catch (const std::exception& error) {
+            err << "vorlantic-sheet: " << options.book << ": " << error.what() << "\n";
             status = 1;
         }
     }

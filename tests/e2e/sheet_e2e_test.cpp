@@ -509,8 +509,9 @@ TEST_F(Sheet, TheCommandLineIsGnuStyle) {
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
     // One line names the mistake, the next where the help is, as the program was started.
-    EXPECT_EQ(wrong.err, "vorlantic-sheet: unknown format 'jpg' (pdf, svg, png or uvtt)\nTry '" +
-                             SHEET + " --help' for more information.\n");
+    EXPECT_EQ(wrong.err,
+              "vorlantic-sheet: unknown format 'jpg' (pdf, svg, png, uvtt or html)\nTry '" + SHEET +
+                  " --help' for more information.\n");
     sheet_e2e::Ran quiet = sheet({"-q", "DLEV1.MOD"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out, "");

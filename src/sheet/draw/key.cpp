@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/draw/key.hpp"
 
+#include "sheet/draw/entry_text.hpp"
 #include "sheet/draw/guide.hpp"
 #include "sheet/draw/style.hpp"
 #include "sheet/draw/typeset.hpp"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 
 namespace sheet {
@@ -63,16 +63,6 @@ Piece paragraph(SharedLayout layout, Colour colour = style::INK, double after = 
     return {height, [layout, colour](cairo_t* cr, double x, double y) {
                 show(cr, layout.get(), x, y, colour);
             }};
-}
-
-std::string joined(const std::vector<std::string>& lines, const char* between) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (line.empty()) continue;
-        if (!text.empty()) text += between;
-        text += line;
-    }
-    return text;
 }
 
 // A table: column widths, a row of headings, then the rows; each cell may draw more than text.
@@ -150,23 +140,6 @@ std::function<double(cairo_t*, double, double, bool)> hit_point_boxes(int hit_po
         }
         return rows * (BOX + BOX_GAP) + 1;
     };
-}
-
-// "a heap of rags, a heap of rags" as "a heap of rags (x2)", in the order first met.
-std::string counted(const std::vector<std::string>& items) {
-    std::vector<std::string> order;
-    std::map<std::string, int> count;
-    for (const std::string& item : items) {
-        if (item.empty()) continue;
-        if (count[item]++ == 0) order.push_back(item);
-    }
-    std::string text;
-    for (const std::string& item : order) {
-        if (!text.empty()) text += "; ";
-        text += item;
-        if (count[item] > 1) text += " (\u00d7" + std::to_string(count[item]) + ")";
-    }
-    return text;
 }
 
 Piece room_heading(cairo_t* cr, const Room& room, double width, bool continued) {

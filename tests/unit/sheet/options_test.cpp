@@ -78,6 +78,15 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          sheet::AUTO_GRID,
          P::a4,
          ""},
+        {{"-f", "html", "--players", "DLEV1.MOD"},
+         {Format::html},
+         {"DLEV1.MOD"},
+         true,
+         false,
+         false,
+         sheet::AUTO_GRID,
+         P::system,
+         ""},
         {{"--grid=4", "--", "-odd-name.MOD"},
          {Format::pdf},
          {"-odd-name.MOD"},
@@ -130,7 +139,10 @@ TEST(sheet_options, JoinsAndNumbersAreAskedFor) {
 TEST(sheet_options, WrongCommandLinesSayWhatIsWrong) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{}, "no module file given"},
-        {{"-f", "jpg", "DLEV1.MOD"}, "unknown format 'jpg' (pdf, svg, png or uvtt)"},
+        {{"-f", "jpg", "DLEV1.MOD"}, "unknown format 'jpg' (pdf, svg, png, uvtt or html)"},
+        {{"--book", "DUNGEON.pdf", "DLEV1.MOD"},
+         "--book makes a web page: give it a name ending in .html"},
+        {{"--book=.html", "DLEV1.MOD"}, "--book makes a web page: give it a name ending in .html"},
         {{"--paper=legal", "DLEV1.MOD"}, "unknown paper 'legal' (a4 or letter)"},
         {{"--grid", "57", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 56"},
         {{"--grid", "3", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 56"},
@@ -159,10 +171,20 @@ TEST(sheet_options, WrongCommandLinesSayWhatIsWrong) {
     EXPECT_EQ(parse({"--version"}).action, Action::version);
 }
 
+TEST(sheet_options, ABookAloneMakesNoFileOfALevel) {
+    sheet::Parsed parsed = parse({"--book", "run/DUNGEON.html", "DLEV1.MOD", "DLEV2.MOD"});
+    ASSERT_EQ(parsed.action, Action::run) << parsed.error;
+    EXPECT_EQ(parsed.options.book, "run/DUNGEON.html");
+    EXPECT_TRUE(parsed.options.formats.empty());
+    parsed = parse({"--book=DUNGEON.html", "-f", "html", "DLEV1.MOD"});
+    EXPECT_EQ(parsed.options.formats, std::vector<Format>{Format::html});
+}
+
 TEST(sheet_options, FilesGoBesideTheirModuleOrIntoTheFolderGiven) {
     sheet::Options options;
     EXPECT_EQ(sheet::output_path(options, "DLEV1.MOD", Format::pdf), "DLEV1.pdf");
     EXPECT_EQ(sheet::output_path(options, "old/DLEV12.PRN", Format::uvtt), "old/DLEV12.dd2vtt");
+    EXPECT_EQ(sheet::output_path(options, "DLEV2.MOD", Format::html), "DLEV2.html");
     options.players = true;
     EXPECT_EQ(sheet::output_path(options, "DLEV3.MOD", Format::png), "DLEV3-players.png");
     options.output_dir = "sheets";

@@ -11,7 +11,7 @@
 namespace sheet {
 namespace {
 
-enum LongOnly { PLAYERS = 256, PAPER, GRID, STYLE, SCALE, BOOK, HELP, VERSION };
+enum LongOnly { PLAYERS = 256, PAPER, GRID, STYLE, SCALE, BOOK, HELP, VERSION, JOINS, NUMBERS };
 
 const option LONG_OPTIONS[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -21,17 +21,22 @@ const option LONG_OPTIONS[] = {
     {"grid", required_argument, nullptr, GRID},
     {"style", required_argument, nullptr, STYLE},
     {"scale", required_argument, nullptr, SCALE},
-    {"book", required_argument, nullptr, BOOK},
     {"print", no_argument, nullptr, 'p'},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, HELP},
     {"version", no_argument, nullptr, VERSION},
+    {"book", required_argument, nullptr, BOOK},
+    {"joins", required_argument, nullptr, JOINS},
+    {"numbers", no_argument, nullptr, NUMBERS},
     {nullptr, 0, nullptr, 0},
 };
 
 bool format_named(const std::string& name, Format& format) {
-    const std::pair<const char*, Format> names[] = {
-        {"pdf", Format::pdf}, {"svg", Format::svg}, {"png", Format::png}, {"uvtt", Format::uvtt}};
+    const std::pair<const char*, Format> names[] = {{"pdf", Format::pdf},
+                                                    {"svg", Format::svg},
+                                                    {"png", Format::png},
+                                                    {"uvtt", Format::uvtt},
+                                                    {"html", Format::html}};
     for (auto [known, value] : names) {
         if (name == known) {
             format = value;
@@ -39,6 +44,27 @@ bool format_named(const std::string& name, Format& format) {
         }
     }
     return false;
+}
+
+bool joins_named(const std::string& name, JoinMode& mode) {
+    const std::pair<const char*, JoinMode> names[] = {
+        {"suggest", JoinMode::suggest}, {"open", JoinMode::open}, {"none", JoinMode::none}};
+    for (auto [known, value] : names) {
+        if (name == known) {
+            mode = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ends_with(const std::string& name, const std::string& ending) {
+    return name.size() > ending.size() &&
+           name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+bool book_named(const std::string& name) {
+    return ends_with(name, ".pdf") || ends_with(name, ".html");
 }
 
 Parsed failed(std::string why) {
@@ -50,6 +76,10 @@ Parsed failed(std::string why) {
 
 } // namespace
 
+bool web_book(const std::string& name) {
+    return ends_with(name, ".html");
+}
+
 const char* extension_of(Format format) {
     switch (format) {
     case Format::pdf:
@@ -60,33 +90,42 @@ const char* extension_of(Format format) {
         return ".png";
     case Format::uvtt:
         return ".dd2vtt";
+    case Format::html:
+        return ".html";
     }
     return "";
 }
 
 std::string usage() {
     return "Usage: vorlantic-sheet [OPTION]... FILE...\n"
-           "Makes a map picture, a printable sheet and a virtual-tabletop map of each\n"
-           "dungeon level that vorlantic wrote (DLEV<n>.MOD, or DLEV<n>.PRN saved for the\n"
-           "printer).\n"
+           "Makes a map picture, a printable sheet, a virtual-tabletop map and a web page\n"
+           "of each dungeon level that vorlantic wrote (DLEV<n>.MOD, or DLEV<n>.PRN saved\n"
+           "for the printer).\n"
            "\n"
-           "  -f, --format=FORMAT  pdf (the default), svg, png or uvtt; again for more\n"
+           "  -f, --format=FORMAT  pdf (default), svg, png, uvtt or html; again for more\n"
            "  -o, --output=DIR     write the files into DIR (made if missing)\n"
-           "      --players        the players' copy: the map alone, secret doors as walls\n"
-           "      --book=BOOK      one PDF of all the levels given, in order: a title page,\n"
-           "                       the contents, each level's map and key\n"
+           "      --players        the players' copy: the map alone, without secret doors,\n"
+           "                       stairs, room numbers and suggested passages\n"
+           "      --numbers        the room numbers on the players' copy\n"
            "      --style=STYLE    grey (default), blue (the classic) or ink (least toner)\n"
            "      --scale=SCALE    how far a square is, in feet or metres (default 5 feet)\n"
            "      --paper=SIZE     a4, letter, a3, a5, legal... (default: the system's)\n"
-           "      --grid=PIXELS    pixels a map square, png and uvtt, 4 to 40 (default 20)\n"
+           "      --grid=PIXELS    pixels a map square in png and uvtt, 4 to 56 (default:\n"
+           "                       the most that keeps the picture within 8192 pixels)\n"
+           "      --joins=HOW      the passages that join the map's parts: suggest (drawn\n"
+           "                       apart, the default), open (as the map's own; the default\n"
+           "                       for uvtt) or none\n"
+           "      --book=NAME.pdf  one PDF of all the FILEs given: a title page, the\n"
+           "                       contents, then each level's map and key\n"
+           "      --book=NAME.html one web page of all the FILEs given, a level at a time\n"
            "  -p, --print          send the PDF to the default printer (CUPS)\n"
            "  -q, --quiet          say nothing but errors\n"
            "  -h, --help           show this help and exit\n"
            "      --version        show the version and exit\n"
            "\n"
-           "DLEV3.MOD gives DLEV3.pdf, DLEV3.svg, DLEV3.png and DLEV3.dd2vtt; the players'\n"
-           "copy DLEV3-players.pdf and so on; --print without --format makes no file.\n"
-           "--book makes only the book (and --print prints it).\n"
+           "DLEV3.MOD gives DLEV3.pdf, DLEV3.svg, DLEV3.png, DLEV3.dd2vtt and DLEV3.html;\n"
+           "the players' copy DLEV3-players.pdf and so on. With --print or --book and no\n"
+           "--format, no file of a level is made; --print prints a PDF book.\n"
            "Exit status: 0 when all went well, 1 when a FILE is not a dungeon level or a\n"
            "file could not be written or printed, 2 for a wrong command line.\n";
 }
@@ -113,7 +152,7 @@ Parsed parse_options(int argc, char** argv) {
         case 'f': {
             Format format{};
             if (!format_named(value, format))
-                return failed("unknown format '" + value + "' (pdf, svg, png or uvtt)");
+                return failed("unknown format '" + value + "' (pdf, svg, png, uvtt or html)");
             if (std::find(options.formats.begin(), options.formats.end(), format) ==
                 options.formats.end())
                 options.formats.push_back(format);
@@ -150,15 +189,27 @@ Parsed parse_options(int argc, char** argv) {
             options.look.scale = *scale;
             break;
         }
-        case BOOK:
-            if (value.empty()) return failed("--book needs a file name");
-            options.book = value;
-            break;
         case GRID:
             if (!parse_number(value, options.grid) || options.grid < MIN_GRID ||
                 options.grid > MAX_GRID)
                 return failed("--grid takes a number of pixels from " + std::to_string(MIN_GRID) +
                               " to " + std::to_string(MAX_GRID));
+            break;
+        case JOINS: {
+            JoinMode mode{};
+            if (!joins_named(value, mode))
+                return failed("unknown --joins '" + value + "' (suggest, open or none)");
+            options.joins = mode;
+            break;
+        }
+        case NUMBERS:
+            options.numbers = true;
+            break;
+        case BOOK:
+            if (!book_named(value))
+                return failed("--book makes a PDF or a web page: give it a name ending in .pdf "
+                              "or .html");
+            options.book = value;
             break;
         case 'p':
             options.print = true;
@@ -183,10 +234,6 @@ Parsed parse_options(int argc, char** argv) {
     for (int k = optind; k < argc; ++k)
         options.files.emplace_back(argv[k]);
     if (options.files.empty()) return failed("no module file given");
-    if (!options.book.empty() && !options.formats.empty())
-        return failed("--book makes one PDF: it takes no --format");
-    if (!options.book.empty() && !options.output_dir.empty())
-        return failed("--book names its own file: it takes no --output");
     if (options.formats.empty() && !options.print && options.book.empty())
         options.formats.push_back(Format::pdf);
     return parsed;

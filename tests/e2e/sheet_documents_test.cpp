@@ -170,20 +170,25 @@ TEST_F(SheetDocuments, TheOutlineAndTheLinksLeadFromTheMapToEveryRoomAndBack) {
     ASSERT_GT(rooms, 0);
     const std::string xml = xml_of(pdf);
 
+    // The map, the note, the entrance and joins, the roaming monsters, then the rooms under
+    // their own line.
     const std::vector<Line> outline = outline_of(xml);
-    ASSERT_EQ(outline.size(), static_cast<std::size_t>(4 + rooms));
-    EXPECT_EQ(outline[0].title, "Map");
+    const std::vector<std::string> tops = {"Map", "The gamemaster\u2019s note",
+                                           "Entrance and joins", "Roaming monsters", "Rooms"};
+    ASSERT_EQ(outline.size(), tops.size() + static_cast<std::size_t>(rooms));
+    for (std::size_t k = 0; k < tops.size(); ++k) {
+        EXPECT_EQ(outline[k].title, tops[k]);
+        EXPECT_EQ(outline[k].depth, 0) << outline[k].title;
+    }
+    // The key's headings stand on the pages their lines lead to.
+    for (std::size_t k = 1; k + 1 < tops.size(); ++k) {
+        EXPECT_NE(pdf_text(pdf, outline[k].page).find(tops[k].substr(0, 12)), std::string::npos)
+            << tops[k];
+    }
     EXPECT_EQ(outline[0].page, 1);
-    EXPECT_EQ(outline[1].title, "The gamemaster\u2019s note");
-    EXPECT_EQ(outline[2].title, "Roaming monsters");
-    EXPECT_EQ(outline[3].title, "Rooms");
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(outline[static_cast<std::size_t>(k)].depth, 0) << outline[k].title;
-    EXPECT_NE(pdf_text(pdf, outline[1].page).find("The gamemaster"), std::string::npos);
-    EXPECT_NE(pdf_text(pdf, outline[2].page).find("Roaming monsters"), std::string::npos);
     std::map<int, int> room_page;
     for (int room = 1; room <= rooms; ++room) {
-        const Line& line = outline[static_cast<std::size_t>(3 + room)];
+        const Line& line = outline[tops.size() - 1 + static_cast<std::size_t>(room)];
         SCOPED_TRACE(line.title);
         EXPECT_EQ(line.depth, 1);
         EXPECT_EQ(line.title.rfind("Room " + std::to_string(room) + ": ", 0), 0u);

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/draw/key.hpp"
 
+#include "sheet/draw/entry_text.hpp"
+#include "sheet/draw/guide.hpp"
 #include "sheet/draw/style.hpp"
 #include "sheet/draw/typeset.hpp"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -86,16 +87,6 @@ Piece paragraph(SharedLayout layout, Colour colour = style::INK, double after = 
             }};
 }
 
-std::string joined(const std::vector<std::string>& lines, const char* between) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (line.empty()) continue;
-        if (!text.empty()) text += between;
-        text += line;
-    }
-    return text;
-}
-
 // A table: column widths, a row of headings, then the rows; each cell may draw more than text.
 struct Column {
     std::string heading;
@@ -173,23 +164,6 @@ std::function<double(cairo_t*, double, double, bool)> hit_point_boxes(int hit_po
     };
 }
 
-// "a heap of rags, a heap of rags" as "a heap of rags (x2)", in the order first met.
-std::string counted(const std::vector<std::string>& items) {
-    std::vector<std::string> order;
-    std::map<std::string, int> count;
-    for (const std::string& item : items) {
-        if (item.empty()) continue;
-        if (count[item]++ == 0) order.push_back(item);
-    }
-    std::string text;
-    for (const std::string& item : order) {
-        if (!text.empty()) text += "; ";
-        text += item;
-        if (count[item] > 1) text += " (\u00d7" + std::to_string(count[item]) + ")";
-    }
-    return text;
-}
-
 Piece room_heading(cairo_t* cr, const Room& room, double width, bool continued) {
     std::string head = "Room " + std::to_string(room.number);
     std::string name = room.empty ? "empty" : room.name;
@@ -262,8 +236,8 @@ std::string room_title(const Room& room) {
 }
 
 // The first room's block opens with the heading of them all.
-void room_block(cairo_t* cr, const Room& room, const KeySettings& settings, bool first,
-                KeyReader& to) {
+void room_block(cairo_t* cr, const Room& room, const RoomExits* exits, const KeySettings& settings,
+                bool first, KeyReader& to) {
     const double width = settings.width;
     const std::string map = map_anchor(settings);
     BlockOut out(to, {room_anchor(settings, room.number), room_title(room), "Rooms",
@@ -278,6 +252,7 @@ void room_block(cairo_t* cr, const Room& room, const KeySettings& settings, bool
     if (!room.description.empty())
         out.add(
             paragraph(text_layout(cr, joined(room.description, " "), style::FONT, BODY, width)));
+    if (exits != nullptr) out.add(paragraph(labelled(cr, "Exits", exits_text(*exits), width)));
     if (!room.monsters.empty()) add_monsters(cr, room, width, out);
     if (!room.treasure.empty()) add_treasure(cr, room, width, out);
     if (room.trapped)
@@ -295,6 +270,21 @@ void room_block(cairo_t* cr, const Room& room, const KeySettings& settings, bool
     out.end();
 }
 
+void joins_block(cairo_t* cr, const Level& level, const Plan& plan, const KeySettings& settings,
+                 KeyReader& to) {
+    const double width = settings.width;
+    BlockOut out(to, {settings.anchors + "joins", "Entrance and joins", "", [cr, width] {
+                          return heading(cr, "Entrance and joins (continued)", width);
+                      }});
+    out.add(heading(cr, "Entrance and joins", width));
+    for (const auto& [label, text] : guide_paragraphs(level, plan.guide, plan.joins))
+        out.add(paragraph(labelled(cr, label, text, width)));
+    for (Piece& row : join_rows(cr, plan.guide, BODY, width))
+        out.add(std::move(row));
+    out.last().height += AFTER_BLOCK;
+    out.end();
+}
+
 } // namespace
 
 std::string map_anchor(const KeySettings& settings) {
@@ -305,13 +295,16 @@ std::string room_anchor(const KeySettings& settings, int number) {
     return settings.anchors + "room-" + std::to_string(number);
 }
 
-void make_key(cairo_t* cr, const Level& level, const KeySettings& settings, KeyReader& to) {
+void make_key(cairo_t* cr, const Level& level, const Plan* plan, const KeySettings& settings,
+              KeyReader& to) {
+    const Guide* guide = plan != nullptr && plan->guide.regions > 0 ? &plan->guide : nullptr;
     const double width = settings.width;
     BlockOut note(to, {settings.anchors + "note", "The gamemaster\u2019s note", "", {}});
     note.add(heading(cr, "The gamemaster\u2019s note", width));
     note.add(paragraph(text_layout(cr, level.note, style::FONT, BODY, width)));
     note.last().height += AFTER_BLOCK;
     note.end();
+    if (guide != nullptr) joins_block(cr, level, *plan, settings, to);
 
     BlockOut roaming(to, {settings.anchors + "roaming", "Roaming monsters", "", {}});
     roaming.add(heading(cr, "Roaming monsters", width));
@@ -331,7 +324,8 @@ void make_key(cairo_t* cr, const Level& level, const KeySettings& settings, KeyR
     roaming.end();
 
     for (const Room& room : level.rooms)
-        room_block(cr, room, settings, &room == &level.rooms.front(), to);
+        room_block(cr, room, guide != nullptr ? guide->exits_of(room.number) : nullptr, settings,
+                   &room == &level.rooms.front(), to);
 }
 
 } // namespace sheet

@@ -6,6 +6,7 @@
 // as they are made, so that a module of any size is never held whole as pieces.
 #pragma once
 
+#include "sheet/plan/plan.hpp"
 #include "sheet/read/level.hpp"
 
 #include <cairo.h>
@@ -51,8 +52,9 @@ struct KeySettings {
 };
 
 // Makes the module's blocks, settings.width wide, in order; cr is the surface they will be
-// drawn on.
-void make_key(cairo_t* cr, const Level& level, const KeySettings& settings, KeyReader& to);
+// drawn on. With the plan's joins, the entrance, the joins and each room's exits too.
+void make_key(cairo_t* cr, const Level& level, const Plan* plan, const KeySettings& settings,
+              KeyReader& to);
 
 // The destinations a PDF gives the level's map and each room's entry.
 std::string map_anchor(const KeySettings& settings);

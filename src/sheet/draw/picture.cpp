@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/draw/picture.hpp"
 
+#include "sheet/draw/joins.hpp"
 #include "sheet/draw/style.hpp"
 #include "sheet/draw/text_sink.hpp"
 #include "sheet/draw/typeset.hpp"
@@ -385,6 +386,12 @@ void draw_sample(cairo_t* cr, Symbol symbol, const Style& s) {
         floor_strip(0, h);
         draw_stairs(cr, {w / 2, mid}, s.label);
         break;
+    case Symbol::suggested:
+        draw_suggested_sample(cr, w, h, s);
+        break;
+    case Symbol::entrance:
+        draw_entrance_sample(cr, w, h, s);
+        break;
     }
 }
 
@@ -455,6 +462,8 @@ std::vector<Symbol> legend_symbols(const Plan& plan) {
     if (!plan.bars.empty()) symbols.push_back(Symbol::bar);
     if (!plan.water.empty()) symbols.push_back(Symbol::water);
     if (plan.has_stairs()) symbols.push_back(Symbol::stairs);
+    if (!plan.suggested.empty()) symbols.push_back(Symbol::suggested);
+    if (plan.entrance) symbols.push_back(Symbol::entrance);
     return symbols;
 }
 
@@ -474,6 +483,10 @@ const char* symbol_name(Symbol symbol) {
         return "Water";
     case Symbol::stairs:
         return "Stairs";
+    case Symbol::suggested:
+        return "Suggested passage";
+    case Symbol::entrance:
+        return "Entrance";
     }
     return "";
 }
@@ -592,6 +605,7 @@ void draw_map(cairo_t* cr, const Plan& plan, const Style& s) {
     draw_hatching(cr, plan, view, s);
     for (const Polyline& water : plan.water)
         if (view.meets(box_of(water, 1))) draw_water(cr, water, tile_of(water), s);
+    draw_suggested_floor(cr, plan, s);
     cairo_restore(cr);
     cairo_rectangle(cr, 0, 0, plan.width, plan.height);
     set_colour(cr, s.wall);
@@ -610,10 +624,15 @@ void draw_map(cairo_t* cr, const Plan& plan, const Style& s) {
         if (view.meets(box_of(bar, 1))) draw_bar(cr, bar, s);
     for (const Door& door : plan.doors) {
         if (!view.meets(box_of(door.span, 1))) continue;
-        if (door.secret)
-            draw_secret_door(cr, door.span, s);
-        else
+        if (door.two_faced) {
             draw_plain_door(cr, door.span, s);
+            draw_centred(cr, "S", door.secret_side, style::SECRET_MARK_SIZE, s.secret, 0.3,
+                         s.floor);
+        } else if (door.secret) {
+            draw_secret_door(cr, door.span, s);
+        } else {
+            draw_plain_door(cr, door.span, s);
+        }
     }
     for (const RoomMark& mark : plan.rooms) {
         const Box around{mark.at.x - 4, mark.at.y - 4, mark.at.x + 4, mark.at.y + 4};
@@ -621,6 +640,7 @@ void draw_map(cairo_t* cr, const Plan& plan, const Style& s) {
         draw_number(cr, mark.number, mark.at, style::NUMBER_SIZE, s.label);
         if (mark.stairs) draw_stairs(cr, {mark.at.x, mark.at.y + style::STAIRS_BELOW}, s.label);
     }
+    draw_join_marks(cr, plan, s);
 }
 
 void draw_picture(cairo_t* cr, const Level& level, const Plan& plan, const PictureLayout& layout) {

@@ -28,6 +28,7 @@ constexpr Colour WAVES{0.74, 0.85, 0.95};
 constexpr Colour LABEL{0.55, 0.12, 0.12};
 constexpr Colour MUTED{0.35, 0.35, 0.38}; // secondary text on the pages
 constexpr Colour NONE{0, 0, 0, 0};
+constexpr Colour JOIN_FILL{0.86, 0.81, 0.95}; // the suggested passages' floor
 
 // Widths and sizes in map squares.
 constexpr double WALL_WIDTH = 0.25;
@@ -74,9 +75,10 @@ struct Style {
     style::Colour secret; // a secret door's stretch of wall and its "S"
     style::Colour water;
     style::Colour waves;
-    style::Colour label; // room numbers and stairs
-    style::Colour text;  // the title and the legend's names
-    style::Colour muted; // the subtitle
+    style::Colour label;     // room numbers and stairs
+    style::Colour text;      // the title and the legend's names
+    style::Colour muted;     // the subtitle
+    style::Colour join_fill; // the suggested passages' floor
 };
 
 // grey: today's sheet, rock in grey. blue: the classic dungeon map, white paper with a blue grid
@@ -100,7 +102,8 @@ inline constexpr Style STYLES[] = {
      .waves = style::WAVES,
      .label = style::LABEL,
      .text = style::INK,
-     .muted = style::MUTED},
+     .muted = style::MUTED,
+     .join_fill = style::JOIN_FILL},
     {.name = "blue",
      .paper = style::PAPER,
      .rock = style::PAPER,
@@ -118,7 +121,8 @@ inline constexpr Style STYLES[] = {
      .waves = {0.30, 0.52, 0.85},
      .label = {0.05, 0.25, 0.65},
      .text = {0, 0, 0},
-     .muted = style::MUTED},
+     .muted = style::MUTED,
+     .join_fill = style::JOIN_FILL},
     {.name = "ink",
      .paper = style::PAPER,
      .rock = style::PAPER,
@@ -136,7 +140,8 @@ inline constexpr Style STYLES[] = {
      .waves = {0.55, 0.55, 0.55},
      .label = {0, 0, 0},
      .text = {0, 0, 0},
-     .muted = {0.45, 0.45, 0.45}},
+     .muted = {0.45, 0.45, 0.45},
+     .join_fill = style::PAPER},
 };
 
 inline constexpr const Style& DEFAULT_STYLE = STYLES[0];

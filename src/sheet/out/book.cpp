@@ -4,7 +4,6 @@
 #include "sheet/draw/style.hpp"
 #include "sheet/draw/typeset.hpp"
 #include "sheet/out/pdf.hpp"
-#include "sheet/plan/plan.hpp"
 
 #include <algorithm>
 #include <numeric>
@@ -218,10 +217,12 @@ std::size_t stairs_target(const std::vector<BookEntry>& entries, std::size_t k) 
 }
 
 int write_book(const std::vector<std::string>& files, const LevelLoader& load,
-               const BookSettings& settings, const Sink& sink) {
+               const PlanMaker& plan_of, const BookSettings& settings, const Sink& sink) {
     std::vector<Part> parts;
+    bool players = false; // a book of the players' maps alone
     for (const std::string& file : files) {
         const Level level = load(file);
+        if (parts.empty()) players = plan_of(level).players;
         parts.push_back({{level.file, level.dungeon_level, level.character_level,
                           static_cast<int>(level.rooms.size())},
                          {},
@@ -240,13 +241,13 @@ int write_book(const std::vector<std::string>& files, const LevelLoader& load,
     }
 
     const std::string title = book_title(entries);
-    PdfDocument document(
-        settings.paper, sink, title,
-        std::string(settings.players ? "The players\u2019 maps" : "The maps and keys") +
-            " of dungeon " + levels_text(entries) + ", " + characters_text(entries));
+    PdfDocument document(settings.paper, sink, title,
+                         std::string(players ? "The players\u2019 maps" : "The maps and keys") +
+                             " of dungeon " + levels_text(entries) + ", " +
+                             characters_text(entries));
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const Level level = load(files[k]);
-        const Plan plan = make_plan(level, settings.players);
+        const Plan plan = plan_of(level);
         parts[k].pages = count_level_pages(document, {level, plan, settings.look, parts[k].key});
     }
     int page = 2 + contents_pages(parts.size(), settings.paper);
@@ -258,10 +259,10 @@ int write_book(const std::vector<std::string>& files, const LevelLoader& load,
 
     draw_title_page(document, entries);
     document.end_page("", 0);
-    draw_contents(document, parts, settings.players, title, total);
+    draw_contents(document, parts, players, title, total);
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const Level level = load(files[k]);
-        const Plan plan = make_plan(level, settings.players);
+        const Plan plan = plan_of(level);
         const int line =
             document.outline(OUTLINE_ROOT, "Dungeon level " + std::to_string(level.dungeon_level),
                              map_anchor(parts[k].key));

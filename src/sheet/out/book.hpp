@@ -9,6 +9,7 @@
 #include "sheet/draw/picture.hpp"
 #include "sheet/out/output_file.hpp"
 #include "sheet/out/paper.hpp"
+#include "sheet/plan/plan.hpp"
 #include "sheet/read/level.hpp"
 
 #include <functional>
@@ -19,11 +20,12 @@ namespace sheet {
 
 // Reads the level of one of the book's files.
 using LevelLoader = std::function<Level(const std::string& file)>;
+// The plan a level is drawn from: a players' plan makes a book of the maps alone.
+using PlanMaker = std::function<Plan(const Level& level)>;
 
 struct BookSettings {
     Paper paper;
     Look look;
-    bool players = false; // the maps alone
 };
 
 // A level as the book's front pages name it.
@@ -44,6 +46,6 @@ std::size_t stairs_target(const std::vector<BookEntry>& entries, std::size_t k);
 
 // Writes the book of files; returns its number of pages.
 int write_book(const std::vector<std::string>& files, const LevelLoader& load,
-               const BookSettings& settings, const Sink& sink);
+               const PlanMaker& plan_of, const BookSettings& settings, const Sink& sink);
 
 } // namespace sheet

@@ -100,7 +100,7 @@ std::string footer_of(const Level& level) {
 int count_level_pages(PdfDocument& document, const SheetLevel& sheet) {
     if (sheet.plan.players) return 1;
     KeyPages pages = key_pages(document.paper(), nullptr);
-    make_key(document.cr(), sheet.level, key_settings(sheet, document.paper()), pages);
+    make_key(document.cr(), sheet.level, &sheet.plan, key_settings(sheet, document.paper()), pages);
     return 1 + pages.finish();
 }
 
@@ -119,7 +119,7 @@ void write_level(PdfDocument& document, const SheetLevel& sheet, int parent, int
     document.set_page_size(paper.width, paper.height);
     KeyDrawer drawer(document, footer, parent, total);
     KeyPages pages = key_pages(paper, &drawer);
-    make_key(document.cr(), sheet.level, key_settings(sheet, paper), pages);
+    make_key(document.cr(), sheet.level, &sheet.plan, key_settings(sheet, paper), pages);
     pages.finish();
 }
 

@@ -326,8 +326,7 @@ TEST(Options, HelpVersionAndMistakes) {
          2,
          "",
          "vorlantic: unknown theme 'nope'; the themes are: bandit-hold, city-sewers, crypt, "
-         "cult-temple, dwarf-mine, fey-hollow, flooded-caves, wizard-tower
-Try "},
+         "cult-temple, dwarf-mine, fey-hollow, flooded-caves, wizard-tower\nTry "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

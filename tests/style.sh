@@ -1,6 +1,6 @@
 #!/bin/sh
-# tests/style.sh clang-format | shellcheck: checks every C++ file, or every shell script, of
-# the tree (the files git tracks and those it would add) in the folder it runs in; names each
+# tests/style.sh clang-format | shellcheck: checks every C++ file, or every shell script (the
+# bash completion files too), of the tree (the files git tracks and those it would add) in the folder it runs in; names each
 # file that fails and fails then.
 set -eu
 files() {
@@ -21,6 +21,9 @@ clang-format)
 shellcheck)
     for file in $(files); do
         [ -f "$file" ] || continue
+        case "$file" in
+            completion/*) shellcheck -s bash "$file" || status=1; continue ;;
+        esac
         case "$(head -n 1 "$file")" in
             '#!/bin/sh'* | '#!/usr/bin/env bash'* | '#!/bin/bash'*)
                 shellcheck -x "$file" || status=1 ;;

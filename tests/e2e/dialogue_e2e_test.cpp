@@ -325,8 +325,8 @@ TEST(Options, HelpVersionAndMistakes) {
         {{"--theme", "nope"},
          2,
          "",
-         "vorlantic: unknown theme 'nope'; the themes are: bandit-hold, crypt, cult-temple, "
-         "flooded-caves\nTry "},
+         "vorlantic: unknown theme 'nope'; the themes are: bandit-hold, city-sewers, crypt, "
+         "cult-temple, dwarf-mine, fey-hollow, flooded-caves, wizard-tower\nTry "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -128,7 +128,8 @@ void expect_themes_listed(const fs::path& program) {
     options.args = {"--help"};
     e2e::Captured help = e2e::run_without_terminal(options);
     EXPECT_EQ(help.exit_code, 0) << help.err;
-    for (const char* theme : {"bandit-hold", "crypt", "cult-temple", "flooded-caves"}) {
+    for (const char* theme : {"bandit-hold", "city-sewers", "crypt", "cult-temple", "dwarf-mine",
+                              "fey-hollow", "flooded-caves", "wizard-tower"}) {
         SCOPED_TRACE(theme);
         EXPECT_NE(help.out.find("  " + std::string(theme) + " "), std::string::npos) << help.out;
     }

@@ -626,7 +626,8 @@ TEST_F(HtmlPage, TheKeyboardReachesEveryControlAndTheReaderNamesThem) {
     }
     EXPECT_GT(named, 50);
     EXPECT_EQ(page.eval("[...document.querySelectorAll('h1, h2')].map((h) => h.textContent)"),
-              Json({"Dungeon level 1", "The gamemaster\u2019s note", "Roaming monsters", "Rooms"}));
+              Json({"Dungeon level 1", "The gamemaster\u2019s note", "Entrance and joins",
+                    "Roaming monsters", "Rooms"}));
 }
 
 TEST_F(HtmlPage, TextAndControlsPassWcagAaContrast) {

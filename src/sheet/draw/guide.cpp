@@ -68,13 +68,6 @@ std::string entrance_text(const Guide& guide) {
     return text + ", where the arrow on the map points in.";
 }
 
-std::string join_text(const JoinEntry& join) {
-    std::string text = "J" + std::to_string(join.number) + ": from " + place_text(join.from) +
-                       " to " + place_text(join.to) + ", ";
-    if (join.length == 0) return text + "a doorway through the wall between them";
-    return text + std::to_string(join.length) + (join.length == 1 ? " square" : " squares");
-}
-
 std::string exit_text(const Exit& exit) {
     std::string text = way_name(exit.way);
     switch (exit.kind) {
@@ -107,6 +100,13 @@ SharedLayout shared_layout(cairo_t* cr, const std::string& text, double size, do
 }
 
 } // namespace
+
+std::string join_text(const JoinEntry& join) {
+    std::string text = "J" + std::to_string(join.number) + ": from " + place_text(join.from) +
+                       " to " + place_text(join.to) + ", ";
+    if (join.length == 0) return text + "a doorway through the wall between them";
+    return text + std::to_string(join.length) + (join.length == 1 ? " square" : " squares");
+}
 
 std::vector<std::pair<std::string, std::string>>
 guide_paragraphs(const Level& level, const Guide& guide, JoinMode mode) {

@@ -19,6 +19,9 @@ guide_paragraphs(const Level& level, const Guide& guide, JoinMode mode);
 // The list of joins, two to a row, in text of size points, width points wide.
 std::vector<Piece> join_rows(cairo_t* cr, const Guide& guide, double size, double width);
 
+// One join in the list: "J1: from room 3 to the passage east of room 5, 6 squares".
+std::string join_text(const JoinEntry& join);
+
 // A room's exits, as the words after "Exits".
 std::string exits_text(const RoomExits& exits);
 

@@ -153,7 +153,7 @@ void level_section(Markup& out, const PageLevel& page, int grid, std::size_t pla
     const bool gamemaster = !page.plan->players;
     const std::string ids = book ? "l" + std::to_string(place) + "-" : "";
     const int depth = book ? 3 : 2;
-    const std::string key = gamemaster ? key_markup(level, ids, depth) : "";
+    const std::string key = gamemaster ? key_markup(level, *page.plan, ids, depth) : "";
 
     out.open("section", {{"class", "level"},
                          {"id", "level-" + std::to_string(place)},

@@ -2,6 +2,7 @@
 #include "sheet/out/html_key.hpp"
 
 #include "sheet/draw/entry_text.hpp"
+#include "sheet/draw/guide.hpp"
 #include "sheet/draw/key.hpp"
 #include "sheet/out/html_text.hpp"
 
@@ -102,7 +103,12 @@ void entry_stairs(Markup& out, const Room& room) {
         labelled(out, "stairs", "Stairs", "leading to the surface or to a level below.");
 }
 
-void room_entry(Markup& out, const Room& room, std::string_view ids, int depth) {
+void entry_exits(Markup& out, const RoomExits* exits) {
+    if (exits != nullptr) labelled(out, "exits", "Exits", exits_text(*exits));
+}
+
+void room_entry(Markup& out, const Room& room, const RoomExits* exits, std::string_view ids,
+                int depth) {
     const std::string id = std::string(ids) + "room-" + std::to_string(room.number);
     out.open("article", {{"class", room.empty ? "room empty" : "room"},
                          {"id", id},
@@ -110,6 +116,7 @@ void room_entry(Markup& out, const Room& room, std::string_view ids, int depth) 
                          {"aria-labelledby", id + "-title"},
                          {"tabindex", "-1"}});
     entry_heading(out, room, ids, depth);
+    entry_exits(out, exits);
     entry_description(out, room);
     entry_monsters(out, room);
     entry_treasure(out, room, depth);
@@ -123,6 +130,25 @@ void note_section(Markup& out, const Level& level, int depth) {
     out.open("section", {{"class", "note"}});
     out.element(heading_tag(depth), {}, "The gamemaster\u2019s note");
     out.element("p", {}, level.note);
+    out.close("section");
+}
+
+// Where the party comes in, where the stairs are and the passages the sheet suggests.
+void joins_section(Markup& out, const Level& level, const Plan& plan, int depth) {
+    out.open("section", {{"class", "joins"}});
+    out.element(heading_tag(depth), {}, "Entrance and joins");
+    for (const auto& [label, text] : guide_paragraphs(level, plan.guide, plan.joins)) {
+        out.open("p");
+        out.element("strong", {}, label);
+        out.text(" " + text);
+        out.close("p");
+    }
+    if (!plan.guide.joins.empty()) {
+        out.open("ul", {{"class", "join-list"}});
+        for (const JoinEntry& join : plan.guide.joins)
+            out.element("li", {}, join_text(join));
+        out.close("ul");
+    }
     out.close("section");
 }
 
@@ -152,14 +178,17 @@ void roaming_section(Markup& out, const Level& level, int depth) {
 
 } // namespace
 
-std::string key_markup(const Level& level, std::string_view ids, int depth) {
+std::string key_markup(const Level& level, const Plan& plan, std::string_view ids, int depth) {
+    const Guide* guide = plan.guide.regions > 0 ? &plan.guide : nullptr;
     Markup out;
     note_section(out, level, depth);
+    if (guide != nullptr) joins_section(out, level, plan, depth);
     roaming_section(out, level, depth);
     out.open("section", {{"class", "entries"}});
     out.element(heading_tag(depth), {}, "Rooms");
     for (const Room& room : level.rooms)
-        room_entry(out, room, ids, depth + 1);
+        room_entry(out, room, guide != nullptr ? guide->exits_of(room.number) : nullptr, ids,
+                   depth + 1);
     out.close("section");
     return out.take();
 }

@@ -5,6 +5,7 @@
 // function of its own.
 #pragma once
 
+#include "sheet/plan/plan.hpp"
 #include "sheet/read/level.hpp"
 
 #include <string>
@@ -14,6 +15,6 @@ namespace sheet {
 
 // The key's markup. ids begins every id it makes ("" on a page of one level); depth is the
 // level of its top headings (2 on a page of one level).
-std::string key_markup(const Level& level, std::string_view ids, int depth);
+std::string key_markup(const Level& level, const Plan& plan, std::string_view ids, int depth);
 
 } // namespace sheet

@@ -8,6 +8,7 @@
 #include "sheet/out/html_key.hpp"
 #include "sheet/out/html_map.hpp"
 #include "sheet/out/html_text.hpp"
+#include "sheet/plan/joins.hpp"
 #include "sheet/read/reader.hpp"
 #include "sheet_support.hpp"
 
@@ -73,7 +74,7 @@ TEST(sheet_html, TextIsEscapedWhereverItStands) {
 
 TEST(sheet_html, TheModulesWordsNeverBecomeMarkup) {
     const Level level = marked_up_level();
-    const std::string key = sheet::key_markup(level, "", 2);
+    const std::string key = sheet::key_markup(level, sheet::make_plan(level, false), "", 2);
     EXPECT_EQ(key.find("<script"), std::string::npos);
     EXPECT_EQ(key.find("'x'"), std::string::npos);
     EXPECT_GT(count_of(key, "&lt;script&gt;alert(&quot;1&quot;)&lt;/script&gt; &amp; &#39;x&#39;"),
@@ -87,7 +88,7 @@ TEST(sheet_html, TheModulesWordsNeverBecomeMarkup) {
 TEST(sheet_html, TheKeyHasAnEntryForEveryRoomAndEachMonstersDamage) {
     Level level = large_level();
     level.rooms[0].monsters = {{"Small", 3, 60}, {"Large", 3, 61}, {"None", 3, 0}};
-    const std::string key = sheet::key_markup(level, "l2-", 2);
+    const std::string key = sheet::key_markup(level, sheet::make_plan(level, false), "l2-", 2);
     for (const sheet::Room& room : level.rooms) {
         const std::string n = std::to_string(room.number);
         SCOPED_TRACE("room " + n);
@@ -103,6 +104,26 @@ TEST(sheet_html, TheKeyHasAnEntryForEveryRoomAndEachMonstersDamage) {
     // Headings under the key's top ones.
     EXPECT_NE(key.find("<h2>Rooms</h2>"), std::string::npos);
     EXPECT_NE(key.find("<h3 id=\"l2-room-1-title\">"), std::string::npos);
+}
+
+// With the joins planned, the key tells the entrance, the joins and every room's exits, as the
+// PDF's key does; without them it tells none.
+TEST(sheet_html, TheKeyTellsTheJoinsAndEachRoomsExitsWhereTheyArePlanned) {
+    const Level level = large_level();
+    const sheet::JoinPlan joins = sheet::plan_joins(level.map);
+    const sheet::Plan joined =
+        sheet::make_plan(level, {false, false, sheet::JoinMode::suggest}, joins);
+    const std::string key = sheet::key_markup(level, joined, "", 2);
+    EXPECT_EQ(count_of(key, "<h2>Entrance and joins</h2>"), 1);
+    const std::regex join_line("<li>J[0-9]+: from ");
+    EXPECT_EQ(std::distance(std::sregex_iterator(key.begin(), key.end(), join_line),
+                            std::sregex_iterator()),
+              static_cast<long>(joined.guide.joins.size()));
+    EXPECT_GT(joined.guide.joins.size(), 0u);
+    EXPECT_EQ(count_of(key, "<strong>Exits</strong>"), static_cast<int>(level.rooms.size()));
+    const std::string plain = sheet::key_markup(level, sheet::make_plan(level, false), "", 2);
+    EXPECT_EQ(count_of(plain, "Entrance and joins"), 0);
+    EXPECT_EQ(count_of(plain, "<strong>Exits</strong>"), 0);
 }
 
 TEST(sheet_html, APicturesIdsAndReferencesAreItsOwn) {

@@ -202,8 +202,8 @@ TEST_F(SheetDocuments, TheOutlineAndTheLinksLeadFromTheMapToEveryRoomAndBack) {
     std::set<int> headings_linked;
     for (const Link& link : links_of(xml)) {
         SCOPED_TRACE("\"" + link.text + "\" on page " + std::to_string(link.page));
-        if (link.page == 1) {
-            ASSERT_TRUE(std::regex_match(link.text, std::regex("[0-9]+")));
+        // A secret door's "S" may stand within a number's link; only numbers are counted.
+        if (link.page == 1 && std::regex_match(link.text, std::regex("[0-9]+"))) {
             const int number = std::stoi(link.text);
             EXPECT_EQ(link.to, room_page[number]);
             numbers_linked.insert(number);

@@ -27,13 +27,17 @@ MapPage map_page(const SheetLevel& sheet, const Paper& paper) {
     return landscape.layout.square > portrait.layout.square ? landscape : portrait;
 }
 
-// Each room's number on the map leads to its entry.
+// Each room's number on the map leads to its entry, over the box of its digits (a digit some
+// 1.5 squares wide, the number 2.2 high) and a little more.
 void link_rooms(PdfDocument& document, const SheetLevel& sheet, const PictureLayout& layout) {
     const double s = layout.square;
     for (const RoomMark& mark : sheet.plan.rooms) {
         if (sheet.level.room(mark.number) == nullptr) continue;
-        document.link(room_anchor(sheet.key, mark.number), layout.map_at.x + (mark.at.x - 2.5) * s,
-                      layout.map_at.y + (mark.at.y - 1.6) * s, 5 * s, 3.2 * s);
+        const double width = 1.5 * static_cast<double>(std::to_string(mark.number).size()) + 0.6;
+        const double height = 2.8;
+        document.link(room_anchor(sheet.key, mark.number),
+                      layout.map_at.x + (mark.at.x - width / 2) * s,
+                      layout.map_at.y + (mark.at.y - height / 2) * s, width * s, height * s);
     }
 }
 

@@ -179,7 +179,7 @@ TEST(SheetJoinsNone, MakesTheFilesOfBefore) {
     const std::pair<const char*, const char*> files[] = {
         {"svg", "92605b824a2853f9bc238fe83281c3b2faaa65ec19a68787c62436574c58c447"},
         {"png", "bbf60eac5d6bf06a6d3e8cbf3e592c95b6f9280b01834e4bf2586dc7e8ff4363"},
-        {"pdf", "b3487ebf1b8eedb9ce8cdcdbe946093ecb9ed1a540fe3c43efc774578ce455c9"},
+        {"pdf", "f659afd63462186fff7dc05864fac4c08d481df3534a234fdce347ccac7f7def"},
     };
     for (const auto& [format, sum] : files) {
         SCOPED_TRACE(format);

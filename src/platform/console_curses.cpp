@@ -62,8 +62,26 @@ class CursesConsole : public Console {
     int cols() const override { return SCREEN_COLS; }
     int rows() const override { return SCREEN_ROWS; }
 
+    // Only the rows with something on them are blanked: a refresh compares every row it is
+    // told has changed, and an erase of the whole window made each screen's first refresh cost
+    // more than building its map. Where the title drew past the rows the shadow keeps, the
+    // whole window is erased.
     void clear() override {
-        erase();
+        if (drawn_beyond_) {
+            erase();
+            drawn_beyond_ = false;
+        } else {
+            for (std::size_t row = 0; row < shadow_.size(); ++row) {
+                const auto& cells = shadow_[row];
+                if (std::all_of(cells.begin(), cells.end(),
+                                [](const Shadow& cell) { return cell == Shadow{}; }))
+                    continue;
+                wmove(stdscr, static_cast<int>(row), 0);
+                wclrtoeol(stdscr);
+            }
+            // Where an erase leaves the cursor.
+            wmove(stdscr, 0, 0);
+        }
         for (auto& row : shadow_)
             row.fill(Shadow{});
         col_ = 1;
@@ -183,6 +201,8 @@ class CursesConsole : public Console {
         if (col <= SCREEN_COLS && row <= SCREEN_ROWS)
             shadow_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] =
                 Shadow{ch, fg_, bg_};
+        else
+            drawn_beyond_ = true;
         draw_cell(ch);
         changed();
         one_row_ = false;
@@ -353,6 +373,7 @@ class CursesConsole : public Console {
         clearok(curscr, TRUE);
         refresh();
         dirty_ = false;
+        drawn_beyond_ = false;
     }
 
     // A key from curses turned into the program's code, or -1 when none is waiting. Keys are
@@ -409,6 +430,7 @@ class CursesConsole : public Console {
     int pending_ = -1;
     int empty_reads_ = 0;
     bool dirty_ = false;
+    bool drawn_beyond_ = false; // the title drew outside the 80x25 of the shadow
     // Since the last refresh only cells of this row changed, first_changed_ to last_changed_.
     bool one_row_ = false;
     int row_changed_ = 0;

@@ -135,6 +135,10 @@ class CursesConsole : public Console {
         flush();
     }
 
+    bool frame_held() const override {
+        return dirty_ && std::chrono::steady_clock::now() - held_since_ < FRAME;
+    }
+
     int read_key() override {
         if (pending_ >= 0) {
             int key = pending_;

@@ -5,7 +5,9 @@
 #include "platform/interrupt.hpp"
 #include "platform/program_end.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -62,17 +64,32 @@ TextAppender::~TextAppender() {
 }
 
 void TextAppender::write(std::string_view text) {
+    write({text});
+}
+
+void TextAppender::write(std::initializer_list<std::string_view> pieces) {
     check_stop();
-    // The one place where the DOS line end is made.
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t feed = text.find('\n', at);
-        if (feed == std::string_view::npos) {
-            pending_.append(text.substr(at));
-            break;
+    // The one place where the DOS line end is made. The text held grows once for all the
+    // pieces, by room for every byte being a line feed, and is cut back to what they gave.
+    std::size_t most = 0;
+    for (std::string_view piece : pieces)
+        most += 2 * piece.size();
+    std::size_t at = pending_.size();
+    pending_.resize(at + most);
+    char* out = pending_.data() + at;
+    for (std::string_view piece : pieces) {
+        const char* from = piece.data();
+        const char* end = from + piece.size();
+        while (auto* feed = static_cast<const char*>(
+                   std::memchr(from, '\n', static_cast<std::size_t>(end - from)))) {
+            out = std::copy(from, feed, out);
+            *out++ = '\r';
+            *out++ = '\n';
+            from = feed + 1;
         }
-        pending_.append(text.substr(at, feed - at)).append("\r\n");
-        at = feed + 1;
+        out = std::copy(from, end, out);
     }
+    pending_.resize(static_cast<std::size_t>(out - pending_.data()));
     if (pending_.size() >= FLUSH_AT) send();
 }
 
@@ -105,8 +122,7 @@ void TextAppender::fail() const {
 
 void append_text(const std::string& name, std::initializer_list<std::string_view> pieces) {
     TextAppender file(name);
-    for (std::string_view piece : pieces)
-        file.write(piece);
+    file.write(pieces);
     file.close();
 }
 

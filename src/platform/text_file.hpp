@@ -4,6 +4,7 @@
 // nothing is ever written through a failed open.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ class TextAppender {
     // Writes the text, each "\n" as CR LF. A stop asked for before the call ends the program
     // and the text is not taken.
     void write(std::string_view text);
+    // Writes the pieces one after another, as write does each.
+    void write(std::initializer_list<std::string_view> pieces);
     // Closes the file; a failed close (a full disk) ends the program.
     void close();
 

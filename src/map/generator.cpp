@@ -40,6 +40,8 @@ constexpr TileSet LASTCOL_BAR = set_of(DATAlastcol);
 int shown_room = -1;
 // The count of the last draw, where its line was not written again within a frame.
 int unshown_room = -1;
+// The count the status line was last considered for: the clock is read once a count.
+int considered_room = -1;
 
 void write_room_count(int count) {
     shown_room = count;
@@ -56,7 +58,8 @@ void write_room_count(int count) {
 // would not be seen before it changes again, so it is not even formatted: the map's last
 // count is written at its end.
 void show_room_count() {
-    if (program::room == shown_room) return;
+    if (program::room == shown_room || program::room == considered_room) return;
+    considered_room = program::room;
     if (platform::frame_held()) {
         unshown_room = program::room;
         return;
@@ -156,6 +159,7 @@ void create_map() {
     platform::clrscr();
     shown_room = -1;
     unshown_room = -1;
+    considered_room = -1;
     checking();
     if (unshown_room >= 0) write_room_count(unshown_room);
 }

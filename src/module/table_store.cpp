@@ -6,8 +6,8 @@
 #include "platform/table_path.hpp"
 
 #include <ctime>
-#include <map>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace mod {
 namespace {
@@ -22,7 +22,7 @@ struct Slot {
     bool settled = false;     // a later change of the file shows in its status
 };
 
-std::map<std::string, Slot> slots;
+std::unordered_map<std::string, Slot> slots;
 
 long long nanoseconds(const timespec& at) {
     return static_cast<long long>(at.tv_sec) * 1'000'000'000 + at.tv_nsec;

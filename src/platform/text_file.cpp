@@ -17,6 +17,7 @@ namespace {
 
 // A piece is rarely longer than a map; past this the text goes out before the close.
 constexpr std::size_t FLUSH_AT = 1 << 16;
+constexpr std::size_t SHORT_PART = 16;
 // The last write on the way out waits for a slow reader at most this many times this long.
 constexpr int LAST_WRITE_WAITS = 10;
 constexpr int LAST_WRITE_WAIT_MS = 100;
@@ -78,6 +79,14 @@ void TextAppender::write(std::initializer_list<std::string_view> pieces) {
     pending_.resize(at + most);
     char* out = pending_.data() + at;
     for (std::string_view piece : pieces) {
+        // Most parts are a few characters long, too short to pay for a call of memchr.
+        if (piece.size() < SHORT_PART) {
+            for (char ch : piece) {
+                if (ch == '\n') *out++ = '\r';
+                *out++ = ch;
+            }
+            continue;
+        }
         const char* from = piece.data();
         const char* end = from + piece.size();
         while (auto* feed = static_cast<const char*>(

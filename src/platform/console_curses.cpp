@@ -71,11 +71,8 @@ class CursesConsole : public Console {
             erase();
             drawn_beyond_ = false;
         } else {
-            for (std::size_t row = 0; row < shadow_.size(); ++row) {
-                const auto& cells = shadow_[row];
-                if (std::all_of(cells.begin(), cells.end(),
-                                [](const Shadow& cell) { return cell == Shadow{}; }))
-                    continue;
+            for (std::size_t row = 0; row < row_written_.size(); ++row) {
+                if (!row_written_[row]) continue;
                 wmove(stdscr, static_cast<int>(row), 0);
                 wclrtoeol(stdscr);
             }
@@ -84,6 +81,7 @@ class CursesConsole : public Console {
         }
         for (auto& row : shadow_)
             row.fill(Shadow{});
+        row_written_.fill(false);
         col_ = 1;
         row_ = 1;
         changed();
@@ -111,6 +109,7 @@ class CursesConsole : public Console {
         // text costs nothing, so a long fill does not flood the terminal.
         if (!(seen == wanted)) {
             seen = wanted;
+            row_written_[static_cast<std::size_t>(row_ - 1)] = true;
             draw_cell(ch);
             changed_cell(row_, col_);
         }
@@ -202,10 +201,11 @@ class CursesConsole : public Console {
         row_ = row;
         fg_ = colour & 15;
         bg_ = BLACK;
-        if (col <= SCREEN_COLS && row <= SCREEN_ROWS)
+        if (col <= SCREEN_COLS && row <= SCREEN_ROWS) {
             shadow_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] =
                 Shadow{ch, fg_, bg_};
-        else
+            row_written_[static_cast<std::size_t>(row - 1)] = true;
+        } else
             drawn_beyond_ = true;
         draw_cell(ch);
         changed();
@@ -427,6 +427,8 @@ class CursesConsole : public Console {
     std::array<short, 16 * 8> pairs_{};
     int next_pair_ = 1;
     std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> shadow_{};
+    // The rows of the shadow written since the last clear.
+    std::array<bool, SCREEN_ROWS> row_written_{};
     int col_ = 1;
     int row_ = 1;
     int fg_ = LIGHTGRAY;

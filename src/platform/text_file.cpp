@@ -22,6 +22,10 @@ constexpr std::size_t SHORT_PART = 16;
 constexpr int LAST_WRITE_WAITS = 10;
 constexpr int LAST_WRITE_WAIT_MS = 100;
 
+// The room an appender's text was held in, kept for the next one: a module is written through
+// tens of thousands of appenders, one a piece.
+std::string spare_room;
+
 } // namespace
 
 // Module files are opened and closed around every piece, so they are plain descriptors
@@ -35,13 +39,19 @@ void create_text_file(const std::string& name) {
 TextAppender::TextAppender(const std::string& name) : name_(name) {
     file_ = open_file(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
     if (file_ < 0) fail();
+    pending_.swap(spare_room);
+}
+
+TextAppender::~TextAppender() {
+    if (file_ >= 0) write_on_the_way_out();
+    pending_.clear();
+    if (pending_.capacity() > spare_room.capacity()) pending_.swap(spare_room);
 }
 
 // On the way out of a stop or a failure, what was accepted is still written, as far as the
 // file takes it within a moment: a reader that has stopped reading must not hold the program,
 // and another stop ends the wait.
-TextAppender::~TextAppender() {
-    if (file_ < 0) return;
+void TextAppender::write_on_the_way_out() {
     if (!pending_.empty()) {
         int flags = ::fcntl(file_, F_GETFL);
         if (flags >= 0) ::fcntl(file_, F_SETFL, flags | O_NONBLOCK);

@@ -33,6 +33,8 @@ class TextAppender {
   private:
     // Writes what the pieces so far hold.
     void send();
+    // Writes what is held as far as the file takes it within a moment, and closes the file.
+    void write_on_the_way_out();
     [[noreturn]] void fail() const;
 
     std::string name_;

@@ -70,18 +70,16 @@ class CursesConsole : public Console {
         if (drawn_beyond_) {
             erase();
             drawn_beyond_ = false;
-        } else {
-            for (std::size_t row = 0; row < row_written_.size(); ++row) {
-                if (!row_written_[row]) continue;
-                wmove(stdscr, static_cast<int>(row), 0);
-                wclrtoeol(stdscr);
-            }
-            // Where an erase leaves the cursor.
-            wmove(stdscr, 0, 0);
         }
-        for (auto& row : shadow_)
-            row.fill(Shadow{});
-        row_written_.fill(false);
+        for (std::size_t row = 0; row < row_written_.size(); ++row) {
+            if (!row_written_[row]) continue;
+            row_written_[row] = false;
+            shadow_[row].fill(Shadow{});
+            wmove(stdscr, static_cast<int>(row), 0);
+            wclrtoeol(stdscr);
+        }
+        // Where an erase leaves the cursor.
+        wmove(stdscr, 0, 0);
         col_ = 1;
         row_ = 1;
         changed();

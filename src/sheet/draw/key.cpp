@@ -32,7 +32,7 @@ constexpr int BOXES_A_ROW = 20;
 using SharedLayout = std::shared_ptr<PangoLayout>;
 
 SharedLayout shared(Layout layout) {
-    return SharedLayout(layout.release(), [](PangoLayout* l) { g_object_unref(l); });
+    return SharedLayout(layout.release(), LayoutUnref{});
 }
 
 SharedLayout text_layout(cairo_t* cr, const std::string& text, const char* font, double size,

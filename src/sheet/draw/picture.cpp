@@ -127,8 +127,7 @@ void draw_centred(cairo_t* cr, const std::string& text, Point at, double size, C
     if (halo > 0) {
         cairo_save(cr);
         cairo_move_to(cr, x, y);
-        pango_cairo_update_layout(cr, layout.get());
-        pango_cairo_layout_path(cr, layout.get());
+        add_text_path(cr, layout.get());
         set_colour(cr, style::FLOOR);
         cairo_set_line_width(cr, halo);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -261,6 +261,8 @@ Piece heading(cairo_t* cr, const std::string& text, double width) {
 
 std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width) {
     std::vector<KeyBlock> blocks;
+    // A file that ends after its map has no key: its map says why.
+    if (!level.header && level.roaming.empty() && level.rooms.empty()) return blocks;
     KeyBlock note;
     note.pieces.push_back(heading(cr, "The gamemaster\u2019s note", width));
     note.pieces.push_back(paragraph(text_layout(cr, level.note, style::FONT, BODY, width)));
@@ -291,6 +293,12 @@ std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width) 
     if (!level.rooms.empty()) {
         std::vector<Piece>& first = blocks[2].pieces;
         first.insert(first.begin(), heading(cr, "Rooms", width));
+    }
+    if (!level.incomplete.empty()) {
+        KeyBlock notice;
+        notice.pieces.push_back(paragraph(
+            text_layout(cr, level.incomplete, style::FONT_BOLD, BODY, width), style::SECRET));
+        blocks.push_back(std::move(notice));
     }
     return blocks;
 }

@@ -122,6 +122,7 @@ Plan make_plan(const Level& level, bool players) {
     plan.width = MAP_COLS * TILE_SQUARES;
     plan.height = grid.rows * TILE_SQUARES;
     plan.players = players;
+    plan.unknown = grid.unknown;
     Openings openings;
     openings.rows = grid.rows;
     openings.sides.assign(grid.cells.size(), {});

@@ -40,6 +40,7 @@ struct Plan {
     std::vector<Segment> bars;
     std::vector<Polyline> water; // closed outlines
     std::vector<RoomMark> rooms;
+    std::vector<UnknownBlock> unknown; // blocks no tile matches, drawn from their characters
 
     bool has_secret_doors() const;
     bool has_plain_doors() const;

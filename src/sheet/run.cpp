@@ -7,19 +7,29 @@
 #include "sheet/out/png.hpp"
 #include "sheet/out/print.hpp"
 #include "sheet/out/svg.hpp"
+#include "sheet/out/temporaries.hpp"
 #include "sheet/out/uvtt.hpp"
+#include "sheet/pool.hpp"
 #include "sheet/read/reader.hpp"
+#include "sheet/refusal.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <filesystem>
-#include <future>
+#include <malloc.h>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <vector>
 
 namespace sheet {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A file's warnings shown in full; past these only their number.
+constexpr std::size_t WARNINGS_SHOWN = 12;
 
 // The picture of the bare map for the tabletop: one grid square a map square, nothing else.
 std::string tabletop_png(const Plan& plan, int grid) {
@@ -77,43 +87,191 @@ std::string printer_title(const Level& level) {
            fs::path(level.file).filename().string() + ")";
 }
 
-// All formats of one file at once, each on a thread of its own: they share only the level and
-// its plan, which nothing changes. Returns what to say; the first failure is thrown once all
-// have ended.
-std::string make_file(const Options& options, const std::string& input, const Paper& paper) {
-    const Level level = read_level_file(input);
-    const Plan plan = make_plan(level, options.players);
-    const bool pdf_made = std::find(options.formats.begin(), options.formats.end(), Format::pdf) !=
-                          options.formats.end();
-    std::string pdf;
-    std::vector<std::future<std::string>> jobs;
-    for (Format format : options.formats)
-        jobs.push_back(std::async(std::launch::async, [&, format] {
-            return make_format(options, input, level, plan, paper, format,
-                               options.print ? &pdf : nullptr);
-        }));
-    if (options.print && !pdf_made)
-        jobs.push_back(std::async(std::launch::async, [&] {
-            write_pdf(level, plan, paper,
-                      [&](const char* bytes, std::size_t length) { pdf.append(bytes, length); });
-            return std::string();
-        }));
-    std::string said;
-    std::exception_ptr failure;
-    for (std::future<std::string>& job : jobs) {
+// One input file on its way: read once, then each format made by a job of its own, sharing the
+// level and its plan, which nothing changes; both are let go once its last job is done.
+struct FileRun {
+    std::string input;
+    std::unique_ptr<const Level> level;
+    std::unique_ptr<const Plan> plan;
+    std::vector<std::string> warnings;
+    std::vector<std::string> made; // what each format says, in the order asked
+    std::string pdf;               // for the printer
+    std::string title;             // of the printer's job
+    std::string error;             // the first failure
+    int remaining = 0;             // its jobs not yet done
+    bool done = false;
+};
+
+class Run {
+  public:
+    Run(const Options& options, const Paper& paper)
+        : options_(options), paper_(paper), files_(options.files.size()) {}
+
+    int make(std::ostream& out, std::ostream& err) {
+        const int per_file = static_cast<int>(options_.formats.size()) + (printing_only() ? 1 : 0);
+        Pool pool(pool_size(static_cast<int>(files_.size()) * std::max(per_file, 1)));
+        for (std::size_t k = 0; k < files_.size(); ++k) {
+            files_[k].input = options_.files[k];
+            pool.add([this, &pool, k] { read(pool, k); });
+        }
+        int status = 0;
+        for (FileRun& file : files_) {
+            if (!wait_for(file)) break;
+            status = std::max(status, report(file, out, err));
+        }
+        if (out_of_memory()) {
+            err << "vorlantic-sheet: Out of memory\n";
+            return 1;
+        }
+        return status;
+    }
+
+  private:
+    bool printing_only() const {
+        return options_.print && std::find(options_.formats.begin(), options_.formats.end(),
+                                           Format::pdf) == options_.formats.end();
+    }
+
+    // The module's text goes into the PDF's key alone (the players' copy has none); every other
+    // picture needs only the map.
+    Detail detail_needed() const {
+        const bool key = options_.print ||
+                         std::find(options_.formats.begin(), options_.formats.end(), Format::pdf) !=
+                             options_.formats.end();
+        return key && !options_.players ? Detail::all : Detail::map;
+    }
+
+    bool out_of_memory() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return out_of_memory_;
+    }
+
+    // Runs part of a file's work; a failure is kept for the report, and memory running out
+    // stops the whole run.
+    void attempt(FileRun& file, const std::function<void()>& work) {
         try {
-            std::string one = job.get();
-            if (!one.empty()) said += (said.empty() ? "" : ", ") + one;
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
+            if (!out_of_memory()) work();
+        } catch (const std::bad_alloc&) {
+            // No file takes its name from here on: the run ends with none half-made.
+            temporaries::stop();
+            std::lock_guard<std::mutex> hold(lock_);
+            out_of_memory_ = true;
+            done_.notify_all();
+        } catch (const std::exception& error) {
+            std::lock_guard<std::mutex> hold(lock_);
+            if (file.error.empty()) file.error = error.what();
         }
     }
-    if (failure) std::rethrow_exception(failure);
-    if (options.print)
-        said += (said.empty() ? "" : "; ") + std::string("sent to the printer: ") +
-                print_pdf(pdf, printer_title(level));
-    return said;
-}
+
+    void read(Pool& pool, std::size_t k) {
+        FileRun& file = files_[k];
+        bool read = false;
+        attempt(file, [&] {
+            auto level =
+                std::make_unique<const Level>(read_level_file(file.input, detail_needed()));
+            file.plan = std::make_unique<const Plan>(make_plan(*level, options_.players));
+            std::vector<Warning> sorted = level->warnings;
+            // In the file's order; what belongs to the whole file last.
+            std::stable_sort(sorted.begin(), sorted.end(), [](const Warning& a, const Warning& b) {
+                return (a.line == 0 ? 1 << 30 : a.line) < (b.line == 0 ? 1 << 30 : b.line);
+            });
+            for (const Warning& warning : sorted)
+                file.warnings.push_back(warning_text(*level, warning));
+            file.title = printer_title(*level);
+            file.level = std::move(level);
+            read = true;
+        });
+        if (!read) {
+            finish(file);
+            return;
+        }
+        const std::vector<Format>& formats = options_.formats;
+        file.made.resize(formats.size());
+        file.remaining = static_cast<int>(formats.size()) + (printing_only() ? 1 : 0);
+        if (file.remaining == 0) {
+            finish(file);
+            return;
+        }
+        for (std::size_t f = 0; f < formats.size(); ++f)
+            pool.add_first([this, &file, f] {
+                attempt(file, [&] {
+                    const bool keep = options_.print && options_.formats[f] == Format::pdf;
+                    file.made[f] =
+                        make_format(options_, file.input, *file.level, *file.plan, paper_,
+                                    options_.formats[f], keep ? &file.pdf : nullptr);
+                });
+                job_done(file);
+            });
+        if (printing_only())
+            pool.add_first([this, &file] {
+                attempt(file, [&] {
+                    write_pdf(*file.level, *file.plan, paper_,
+                              [&](const char* bytes, std::size_t length) {
+                                  file.pdf.append(bytes, length);
+                              });
+                });
+                job_done(file);
+            });
+    }
+
+    void job_done(FileRun& file) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            if (--file.remaining > 0) return;
+            file.plan.reset();
+            file.level.reset();
+            file.done = true;
+            done_.notify_all();
+        }
+        malloc_trim(0);
+    }
+
+    void finish(FileRun& file) {
+        std::lock_guard<std::mutex> hold(lock_);
+        file.done = true;
+        done_.notify_all();
+    }
+
+    // False when the run ran out of memory first.
+    bool wait_for(FileRun& file) {
+        std::unique_lock<std::mutex> hold(lock_);
+        done_.wait(hold, [&] { return file.done || out_of_memory_; });
+        return !out_of_memory_;
+    }
+
+    // Says what became of a file; returns its status.
+    int report(FileRun& file, std::ostream& out, std::ostream& err) {
+        for (std::size_t k = 0; k < file.warnings.size() && k < WARNINGS_SHOWN; ++k)
+            err << "vorlantic-sheet: " << file.warnings[k] << "\n";
+        if (file.warnings.size() > WARNINGS_SHOWN)
+            err << "vorlantic-sheet: " << file.input << ": "
+                << file.warnings.size() - WARNINGS_SHOWN << " warnings more\n";
+        std::string said;
+        for (const std::string& one : file.made)
+            if (!one.empty()) said += (said.empty() ? "" : ", ") + one;
+        try {
+            if (file.error.empty() && options_.print)
+                said += (said.empty() ? "" : "; ") + std::string("sent to the printer: ") +
+                        print_pdf(file.pdf, file.title);
+        } catch (const std::exception& error) {
+            file.error = error.what();
+        }
+        file.pdf = std::string();
+        if (!file.error.empty()) {
+            err << "vorlantic-sheet: " << file.error << "\n";
+            return 1;
+        }
+        if (!options_.quiet) out << file.input << ": " << said << "\n";
+        return 0;
+    }
+
+    const Options& options_;
+    const Paper& paper_;
+    std::vector<FileRun> files_;
+    std::mutex lock_;
+    std::condition_variable done_;
+    bool out_of_memory_ = false;
+};
 
 } // namespace
 
@@ -127,21 +285,15 @@ std::string output_path(const Options& options, const std::string& input, Format
 }
 
 int make_sheets(const Options& options, std::ostream& out, std::ostream& err) {
-    int status = 0;
+    if (std::string why = refusal(options); !why.empty()) {
+        err << "vorlantic-sheet: " << why << "\n";
+        return 2;
+    }
     const bool wants_pdf =
         options.print || std::find(options.formats.begin(), options.formats.end(), Format::pdf) !=
                              options.formats.end();
     const Paper paper = wants_pdf ? paper_for(options.paper) : Paper{};
-    for (const std::string& input : options.files) {
-        try {
-            std::string said = make_file(options, input, paper);
-            if (!options.quiet) out << input << ": " << said << "\n";
-        } catch (const std::exception& error) {
-            err << "vorlantic-sheet: " << error.what() << "\n";
-            status = 1;
-        }
-    }
-    return status;
+    return Run(options, paper).make(out, err);
 }
 
 } // namespace sheet

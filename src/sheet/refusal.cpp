@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <utility>
 
@@ -13,45 +14,54 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One name for every way of writing a path ("./DLEV1.pdf", "a/../DLEV1.pdf", through a link).
-std::string same_name(const std::string& path) {
-    std::error_code error;
-    fs::path whole = fs::weakly_canonical(fs::absolute(path, error), error);
-    return error ? fs::path(path).lexically_normal().string() : whole.string();
-}
-
 using FileId = std::pair<dev_t, ino_t>;
 
-bool file_id(const std::string& path, FileId& id) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return false;
-    id = {info.st_dev, info.st_ino};
-    return true;
+// The path as one name, however it was written ("./DLEV1.pdf", "a/../DLEV1.pdf").
+std::string plain_name(const std::string& path) {
+    std::error_code error;
+    fs::path whole = fs::absolute(path, error);
+    return (error ? fs::path(path) : whole).lexically_normal().string();
+}
+
+// Where a file written at path lands: its folder as the system finds it (through links), and
+// its own name, which the written file takes even where a link stood.
+std::string landing(const std::string& path) {
+    const fs::path plain(plain_name(path));
+    std::error_code error;
+    fs::path folder = fs::weakly_canonical(plain.parent_path(), error);
+    return ((error ? plain.parent_path() : folder) / plain.filename()).string();
 }
 
 } // namespace
 
 std::string refusal(const Options& options) {
-    std::map<FileId, std::string> inputs;
+    // A file read, by what it is (a link or another name of it counts) and by the name given.
+    std::map<FileId, std::string> read_files;
+    std::map<std::string, std::string> read_names;
     for (const std::string& input : options.files) {
-        FileId id;
-        if (file_id(input, id)) inputs.emplace(id, input);
+        struct stat info {};
+        if (::stat(input.c_str(), &info) == 0)
+            read_files.emplace(FileId{info.st_dev, info.st_ino}, input);
+        read_names.emplace(plain_name(input), input);
     }
-    std::map<std::string, std::string> outputs; // output's name -> the input it comes from
+    std::map<std::string, std::string> outputs; // where a sheet lands -> the file it comes from
     for (const std::string& input : options.files) {
         for (Format format : options.formats) {
             const std::string output = output_path(options, input, format);
-            FileId id;
-            if (file_id(output, id)) {
-                auto over = inputs.find(id);
-                if (over != inputs.end())
-                    return "the sheet of " + input + " would be written over " +
-                           (over->second == input ? std::string("the file itself")
-                                                  : over->second + ", a file given to read") +
-                           "; rename it (to DLEV<n>.MOD, say) or give -o another folder; "
-                           "nothing was made";
+            std::string over;
+            struct stat info {};
+            if (::lstat(output.c_str(), &info) == 0) {
+                auto found = read_files.find({info.st_dev, info.st_ino});
+                if (found != read_files.end()) over = found->second;
             }
-            auto [first, added] = outputs.emplace(same_name(output), input);
+            if (auto named = read_names.find(plain_name(output)); named != read_names.end())
+                over = named->second;
+            if (!over.empty())
+                return "the sheet of " + input + " would be written over " + output +
+                       (plain_name(over) == plain_name(output) ? "" : ", which is " + over) +
+                       ", a file given to read; rename it (to DLEV<n>.MOD, say) or give -o "
+                       "another folder; nothing was made";
+            auto [first, added] = outputs.emplace(landing(output), input);
             if (!added)
                 return first->second + " and " + input + " would both be written to " + output +
                        "; give them -o folders of their own or rename one; nothing was made";

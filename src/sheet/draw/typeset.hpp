@@ -31,8 +31,9 @@ Layout make_layout(cairo_t* cr, std::string_view text, const char* font, double 
                    double width = -1);
 
 // A text longer than this many characters is cut, and ends in a mark saying how many more the
-// file holds: a paragraph of a sheet stays within a page or so, and its layout time bounded.
-constexpr std::size_t MAX_TEXT_CHARACTERS = 5000;
+// file holds: a paragraph stays within a page even in a table's narrowest text column, and its
+// layout time bounded.
+constexpr std::size_t MAX_TEXT_CHARACTERS = 2000;
 // A run of more characters than this without a blank may break after any character, as Pango
 // otherwise takes time growing with the square of the run's length to wrap it.
 constexpr std::size_t LONG_RUN = 32;

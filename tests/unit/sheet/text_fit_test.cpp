@@ -54,7 +54,8 @@ TEST(sheet_text_fit, RunsLongerThanTheBoundMayBreakAfterEachCharacter) {
 TEST(sheet_text_fit, ATextPastTheBoundIsCutWithAMarkOfWhatIsLeftOut) {
     const std::string word(40000, 'w');
     const std::string fitted = without_breaks(fit_text(word));
-    EXPECT_EQ(fitted, std::string(MAX_TEXT_CHARACTERS, 'w') + "\u2026 [35000 more characters]");
+    EXPECT_EQ(fitted, std::string(MAX_TEXT_CHARACTERS, 'w') + "\u2026 [" +
+                          std::to_string(40000 - MAX_TEXT_CHARACTERS) + " more characters]");
     const std::string letters = std::string(MAX_TEXT_CHARACTERS, 'x') + "\u00e9\u00e9\u00e9";
     EXPECT_EQ(fit_text(letters, false),
               std::string(MAX_TEXT_CHARACTERS, 'x') + "\u2026 [3 more characters]");

@@ -44,11 +44,10 @@ std::string tabletop_png(const Plan& plan, int grid) {
     return png;
 }
 
-// Writes one format; returns what to say of it. The PDF's bytes are also kept in pdf, when
-// given, for the printer.
-std::string make_format(const Options& options, const std::string& input, const Level& level,
-                        const Plan& plan, const Paper& paper, Format format, std::string* pdf) {
-    OutputFile file(output_path(options, input, format));
+// Writes one format into file, left to be given its name; returns what to say of it. The PDF's
+// bytes are also kept in pdf, when given, for the printer.
+std::string make_format(const Options& options, const Level& level, const Plan& plan,
+                        const Paper& paper, Format format, std::string* pdf, OutputFile& file) {
     std::string said = file.path();
     switch (format) {
     case Format::pdf: {
@@ -78,7 +77,6 @@ std::string make_format(const Options& options, const std::string& input, const 
         file.write(uvtt_json(plan, options.grid, tabletop_png(plan, options.grid)));
         break;
     }
-    file.commit();
     return said;
 }
 
@@ -88,17 +86,19 @@ std::string printer_title(const Level& level) {
 }
 
 // One input file on its way: read once, then each format made by a job of its own, sharing the
-// level and its plan, which nothing changes; both are let go once its last job is done.
+// level and its plan, which nothing changes; both are let go once its last job is done. Its
+// files take their names together then, unless memory ran out on the way.
 struct FileRun {
     std::string input;
     std::unique_ptr<const Level> level;
     std::unique_ptr<const Plan> plan;
     std::vector<std::string> warnings;
-    std::vector<std::string> made; // what each format says, in the order asked
-    std::string pdf;               // for the printer
-    std::string title;             // of the printer's job
-    std::string error;             // the first failure
-    int remaining = 0;             // its jobs not yet done
+    std::vector<std::string> made;                  // what each format says, in the order asked
+    std::vector<std::unique_ptr<OutputFile>> files; // each format's, once whole
+    std::string pdf;                                // for the printer
+    std::string title;                              // of the printer's job
+    std::string error;                              // the first failure
+    int remaining = 0;                              // its jobs not yet done
     bool done = false;
 };
 
@@ -132,13 +132,16 @@ class Run {
                                            Format::pdf) == options_.formats.end();
     }
 
-    // The module's text goes into the PDF's key alone (the players' copy has none); every other
-    // picture needs only the map.
+    // Only the pictures (and the players' PDF, the map alone) can do without the module's text,
+    // which the rest need: a format not named here gets all of it.
     Detail detail_needed() const {
-        const bool key = options_.print ||
-                         std::find(options_.formats.begin(), options_.formats.end(), Format::pdf) !=
-                             options_.formats.end();
-        return key && !options_.players ? Detail::all : Detail::map;
+        auto map_alone = [&](Format format) {
+            return format == Format::svg || format == Format::png || format == Format::uvtt ||
+                   (format == Format::pdf && options_.players);
+        };
+        const bool text = (options_.print && !options_.players) ||
+                          !std::all_of(options_.formats.begin(), options_.formats.end(), map_alone);
+        return text ? Detail::all : Detail::map;
     }
 
     bool out_of_memory() {
@@ -187,6 +190,7 @@ class Run {
         }
         const std::vector<Format>& formats = options_.formats;
         file.made.resize(formats.size());
+        file.files.resize(formats.size());
         file.remaining = static_cast<int>(formats.size()) + (printing_only() ? 1 : 0);
         if (file.remaining == 0) {
             finish(file);
@@ -195,10 +199,13 @@ class Run {
         for (std::size_t f = 0; f < formats.size(); ++f)
             pool.add_first([this, &file, f] {
                 attempt(file, [&] {
-                    const bool keep = options_.print && options_.formats[f] == Format::pdf;
-                    file.made[f] =
-                        make_format(options_, file.input, *file.level, *file.plan, paper_,
-                                    options_.formats[f], keep ? &file.pdf : nullptr);
+                    const Format format = options_.formats[f];
+                    const bool keep = options_.print && format == Format::pdf;
+                    auto out =
+                        std::make_unique<OutputFile>(output_path(options_, file.input, format));
+                    file.made[f] = make_format(options_, *file.level, *file.plan, paper_, format,
+                                               keep ? &file.pdf : nullptr, *out);
+                    file.files[f] = std::move(out);
                 });
                 job_done(file);
             });
@@ -218,8 +225,15 @@ class Run {
         {
             std::lock_guard<std::mutex> hold(lock_);
             if (--file.remaining > 0) return;
-            file.plan.reset();
-            file.level.reset();
+        }
+        file.plan.reset();
+        file.level.reset();
+        for (std::size_t f = 0; f < file.files.size(); ++f) {
+            if (file.files[f]) attempt(file, [&] { file.files[f]->commit(); });
+            file.files[f].reset();
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock_);
             file.done = true;
             done_.notify_all();
         }

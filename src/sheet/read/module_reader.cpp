@@ -363,6 +363,12 @@ class ModuleReader {
         room.number = section_.number;
         room.line = section_.heading;
         reader.read_room(room);
+        // A large level keeps hundreds of thousands of these: without their growing room.
+        for (Treasure& heap : room.treasure)
+            heap.items.shrink_to_fit();
+        room.treasure.shrink_to_fit();
+        room.description.shrink_to_fit();
+        room.contents.shrink_to_fit();
         if (detail_ == Detail::map) {
             Room shown;
             shown.number = room.number;

@@ -93,6 +93,7 @@ struct FileRun {
     std::unique_ptr<const Level> level;
     std::unique_ptr<const Plan> plan;
     std::vector<std::string> warnings;
+    long warnings_left_out = 0;
     std::vector<std::string> made;                  // what each format says, in the order asked
     std::vector<std::unique_ptr<OutputFile>> files; // each format's, once whole
     std::string pdf;                                // for the printer
@@ -180,6 +181,7 @@ class Run {
             });
             for (const Warning& warning : sorted)
                 file.warnings.push_back(warning_text(*level, warning));
+            file.warnings_left_out = level->warnings_left_out;
             file.title = printer_title(*level);
             file.level = std::move(level);
             read = true;
@@ -257,9 +259,10 @@ class Run {
     int report(FileRun& file, std::ostream& out, std::ostream& err) {
         for (std::size_t k = 0; k < file.warnings.size() && k < WARNINGS_SHOWN; ++k)
             err << "vorlantic-sheet: " << file.warnings[k] << "\n";
-        if (file.warnings.size() > WARNINGS_SHOWN)
-            err << "vorlantic-sheet: " << file.input << ": "
-                << file.warnings.size() - WARNINGS_SHOWN << " warnings more\n";
+        const long more = static_cast<long>(file.warnings.size()) + file.warnings_left_out -
+                          static_cast<long>(WARNINGS_SHOWN);
+        if (more > 0)
+            err << "vorlantic-sheet: " << file.input << ": " << more << " warnings more\n";
         std::string said;
         for (const std::string& one : file.made)
             if (!one.empty()) said += (said.empty() ? "" : ", ") + one;

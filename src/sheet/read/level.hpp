@@ -6,6 +6,7 @@
 
 #include "dlev/layout.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -98,11 +99,21 @@ struct Level {
     int character_level = 0;
     std::string note; // the gamemaster's note, one paragraph
     std::vector<Roamer> roaming;
-    std::vector<Room> rooms; // in the file's order, each number once
+    std::vector<Room> rooms; // by their numbers, each number once
     // Why the module is not whole, as a sentence for the sheet ("The module is missing: ..."),
     // or empty.
     std::string incomplete;
-    std::vector<Warning> warnings;
+    std::vector<Warning> warnings; // the first MAX_WARNINGS
+    long warnings_left_out = 0;    // and how many came after them
+
+    static constexpr std::size_t MAX_WARNINGS = 100;
+    // Keeps a warning: a file of any length holds the first ones and a count of the rest.
+    void warn(int line, std::string text) {
+        if (warnings.size() < MAX_WARNINGS)
+            warnings.push_back({line, std::move(text)});
+        else
+            ++warnings_left_out;
+    }
 
     // The room entry of number n, or nullptr.
     const Room* room(int n) const {
@@ -110,9 +121,9 @@ struct Level {
         if (n >= 1 && n <= static_cast<int>(rooms.size()) &&
             rooms[static_cast<std::size_t>(n - 1)].number == n)
             return &rooms[static_cast<std::size_t>(n - 1)];
-        for (const Room& entry : rooms)
-            if (entry.number == n) return &entry;
-        return nullptr;
+        auto found = std::lower_bound(rooms.begin(), rooms.end(), n,
+                                      [](const Room& entry, int k) { return entry.number < k; });
+        return found != rooms.end() && found->number == n ? &*found : nullptr;
     }
 };
 

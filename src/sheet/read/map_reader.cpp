@@ -72,9 +72,8 @@ std::string strip_line(std::string_view line, int number, Level& level) {
             out += ch;
     }
     if (trim_right(out).size() > STRIP_WIDTH)
-        level.warnings.push_back({number, "the map's line has " +
-                                              std::to_string(trim_right(out).size()) +
-                                              " characters; those past 72 are left out"});
+        level.warn(number, "the map's line has " + std::to_string(trim_right(out).size()) +
+                               " characters; those past 72 are left out");
     out.resize(STRIP_WIDTH, ' ');
     return out;
 }
@@ -126,10 +125,10 @@ void read_blocks(const std::vector<std::string>& lines, Level& level) {
             unknown.room =
                 field_number(rows[NUMBER_ROW - 1].substr(NUMBER_FIELD - 1, NUMBER_WIDTH));
             map.unknown.push_back(std::move(unknown));
-            level.warnings.push_back(
-                {place.line + 1,
-                 "unknown tile block at column " + std::to_string(place.column + 1) + " (map row " +
-                     std::to_string(r) + ", column " + std::to_string(c) + "): drawn as written"});
+            level.warn(place.line + 1, "unknown tile block at column " +
+                                           std::to_string(place.column + 1) + " (map row " +
+                                           std::to_string(r) + ", column " + std::to_string(c) +
+                                           "): drawn as written");
         }
     }
 }

@@ -4,6 +4,8 @@
 #include "sheet/read/reader.hpp"
 #include "sheet/read/text.hpp"
 
+#include <algorithm>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -94,7 +96,7 @@ class SectionReader {
         return s_.first + static_cast<int>(at < s_.lines.size() ? at : s_.lines.size() - 1);
     }
     void warn(std::size_t at, std::string what) {
-        level_.warnings.push_back({s_.lines.empty() ? s_.heading : line_of(at), std::move(what)});
+        level_.warn(s_.lines.empty() ? s_.heading : line_of(at), std::move(what));
     }
     // After the first fault of the header, what follows it is not worth a warning of its own.
     void warn_once(std::size_t at, std::string what) {
@@ -342,21 +344,19 @@ class ModuleReader {
                 if (last)
                     level_.incomplete = "The module is missing: the file ends after the map.";
                 else
-                    level_.warnings.push_back({section_.first,
-                                               "the module's header and roaming monster table are "
-                                               "missing before its first room"});
+                    level_.warn(section_.first, "the module's header and roaming monster table are "
+                                                "missing before its first room");
             }
             return;
         }
         const int expected = level_.rooms.empty() ? 1 : level_.rooms.back().number + 1;
         if (section_.number != expected)
-            level_.warnings.push_back(
-                {section_.heading, "\"Room " + std::to_string(section_.number) + "\" where room " +
-                                       std::to_string(expected) + " comes next"});
-        if (level_.room(section_.number) != nullptr) {
-            level_.warnings.push_back(
-                {section_.heading, "room " + std::to_string(section_.number) +
-                                       " is described twice; the second is left out"});
+            level_.warn(section_.heading, "\"Room " + std::to_string(section_.number) +
+                                              "\" where room " + std::to_string(expected) +
+                                              " comes next");
+        if (!numbers_.insert(section_.number).second) {
+            level_.warn(section_.heading, "room " + std::to_string(section_.number) +
+                                              " is described twice; the second is left out");
             return;
         }
         Room room;
@@ -384,12 +384,16 @@ class ModuleReader {
     Level& level_;
     const Detail detail_;
     Section section_;
+    std::set<int> numbers_; // of the rooms read
 };
 
 } // namespace
 
 void read_module(LineSource& source, Level& level, Detail detail) {
     ModuleReader(source, level, detail).read();
+    // By number, for the key and for Level::room; an edited file may have them out of order.
+    std::stable_sort(level.rooms.begin(), level.rooms.end(),
+                     [](const Room& a, const Room& b) { return a.number < b.number; });
 }
 
 } // namespace sheet

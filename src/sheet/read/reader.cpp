@@ -59,10 +59,9 @@ void match_rooms(Level& level) {
             const MapRoom here{r, c, number_line(grid.rows, r, c)};
             auto [first, added] = seen.emplace(number, here);
             if (!added)
-                level.warnings.push_back(
-                    {here.line, "room " + std::to_string(number) + " stands twice on the map (" +
-                                    place_of(r, c) + ", and " +
-                                    place_of(first->second.row, first->second.col) + ")"});
+                level.warn(here.line, "room " + std::to_string(number) +
+                                          " stands twice on the map (" + place_of(r, c) + ", and " +
+                                          place_of(first->second.row, first->second.col) + ")");
         }
     }
     for (const UnknownBlock& block : grid.unknown)
@@ -78,15 +77,13 @@ void match_rooms(Level& level) {
                                      std::to_string(last) + " of " + std::to_string(highest) + ".";
     for (auto [number, room] : seen) {
         if (level.room(number) != nullptr || (!level.incomplete.empty() && number > last)) continue;
-        level.warnings.push_back({room.line, "room " + std::to_string(number) + " of the map (" +
-                                                 place_of(room.row, room.col) +
-                                                 ") has no entry in the module"});
+        level.warn(room.line, "room " + std::to_string(number) + " of the map (" +
+                                  place_of(room.row, room.col) + ") has no entry in the module");
     }
     for (const Room& room : level.rooms)
         if (!seen.count(room.number))
-            level.warnings.push_back({room.line, "the module describes room " +
-                                                     std::to_string(room.number) +
-                                                     ", which the map does not show"});
+            level.warn(room.line, "the module describes room " + std::to_string(room.number) +
+                                      ", which the map does not show");
 }
 
 Level read_from(LineSource& source, const std::string& file, Detail detail) {
@@ -96,6 +93,7 @@ Level read_from(LineSource& source, const std::string& file, Detail detail) {
     read_module(source, level, detail);
     if (!level.header && level.dungeon_level == 0) level.dungeon_level = level_in_name(file);
     match_rooms(level);
+    // Said however many warnings came before it.
     if (!level.incomplete.empty()) level.warnings.push_back({0, level.incomplete});
     return level;
 }

@@ -456,3 +456,31 @@ TEST(sheet_reader, AFileThatCannotBeReadIsNamed) {
 }
 
 } // namespace
+
+namespace {
+
+// An edited module with its rooms in reverse order: they are kept by number, each found, and a
+// file of any length keeps its first warnings and counts the rest.
+TEST(sheet_reader, RoomsOutOfOrderAreKeptByNumberAndWarningsCounted) {
+    Grid grid = grid_of(8);
+    for (int c = 1; c <= 18; c += 2)
+        grid.at(2, c) = {12, 0, false};
+    const int rooms = number_rooms(grid);
+    ASSERT_EQ(rooms, 9);
+    std::string module = module_text(0);
+    for (int n = 300; n >= 1; --n)
+        module += "\nRoom " + std::to_string(n) + "\n----\nStore room\n";
+    const sheet::Level level = sheet::read_level(map_text(grid) + on_disk(module), "DLEV1.MOD");
+    ASSERT_EQ(level.rooms.size(), 300u);
+    for (int n = 1; n <= 300; ++n) {
+        ASSERT_NE(level.room(n), nullptr) << n;
+        EXPECT_EQ(level.room(n)->number, n);
+        EXPECT_EQ(level.rooms[static_cast<std::size_t>(n - 1)].number, n);
+    }
+    EXPECT_EQ(level.room(301), nullptr);
+    // Each of the 300 rooms out of order, and 291 that the map does not show.
+    EXPECT_EQ(level.warnings.size(), sheet::Level::MAX_WARNINGS);
+    EXPECT_EQ(static_cast<long>(level.warnings.size()) + level.warnings_left_out, 300 + 291);
+}
+
+} // namespace

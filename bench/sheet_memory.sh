@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The sheet program's memory, measured with GNU time (peak resident memory) on the real program:
-# 1, 10 and 30 copies of the fixtures' large level in all four formats at once, then the
+# 1, 10 and 30 copies of the fixtures' large level in all four formats at once (and the address
+# space one such run reserves, which an address-space limit counts), then the
 # largest legal level, which the builder makes here (a large map at character level 32767, a
 # module of 30 to 47 MB, removed afterwards): its pictures, and its reading alone through
 # build/bench/sheet_bench. With --pdf, the largest level's PDF as well (minutes and gigabytes
@@ -28,6 +29,19 @@ measure() { # what, then the command
     printf '%-44s %7.2f s %8d KB\n' "$what" "$wall" "$peak"
 }
 
+# The most address space the run reserves (VmPeak), read while it runs.
+address_space() {
+    "$@" >/dev/null 2>&1 &
+    local pid=$! peak=0 now
+    while kill -0 "$pid" 2>/dev/null; do
+        now=$(awk '/^VmPeak/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+        [ -n "$now" ] && peak=$now
+        sleep 0.002
+    done
+    wait "$pid" || true
+    echo "$peak"
+}
+
 mkdir files
 for ((n = 1; n <= 30; n++)); do cp "$top/tests/fixtures/sheet/large.mod" "files/DLEV$n.MOD"; done
 echo "large level (fixtures), pdf + svg + png + uvtt, $(nproc) cores"
@@ -36,6 +50,8 @@ for n in 1 10 30; do
     for ((k = 1; k <= n; k++)); do names+=("files/DLEV$k.MOD"); done
     measure "$n file(s)" "$sheet" -q -f pdf -f svg -f png -f uvtt "${names[@]}"
 done
+printf '%-44s %19d KB\n' "address space reserved, 1 file" \
+    "$(address_space "$sheet" -q -f pdf -f svg -f png -f uvtt files/DLEV1.MOD)"
 
 # 3 = large map, 5 = disk, 6 = build; one level; the characters' level.
 mkdir largest

@@ -278,7 +278,8 @@ class Run {
             err << "vorlantic-sheet: " << file.error << "\n";
             return 1;
         }
-        if (!options_.quiet) out << file.input << ": " << said << "\n";
+        // Said at once: a run that ends early has named what it made.
+        if (!options_.quiet) out << file.input << ": " << said << std::endl;
         return 0;
     }
 

@@ -3,7 +3,6 @@
 // monster entry pick, each written to both outputs. Bad data may end the program (a table
 // without entries), but nothing may crash, hang or read outside the file, and a picked line is
 // always one of the table's entry lines.
-#include "program/state.hpp"
 #include "module/table_file.hpp"
 #include "platform/console_memory.hpp"
 #include "platform/printer_memory.hpp"
@@ -11,6 +10,7 @@
 #include "platform/random.hpp"
 #include "platform/table_path.hpp"
 #include "platform/text_file.hpp"
+#include "program/state.hpp"
 
 #include <cstdint>
 #include <cstdio>

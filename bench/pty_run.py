@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 # Runs a command in a pseudo-terminal of 80x25, types the bytes of a file at it and reads all it
-# writes until it ends. Prints the wall time and the bytes it sent to the terminal.
-#   pty_run.py KEYS COMMAND...
+# writes until it ends. Prints the wall time and the bytes it sent to the terminal; --output
+# keeps those bytes in a file, --times writes the command's own wall, user and system seconds
+# (from its start to its end, as the kernel counted them) to a file.
+#   pty_run.py [--output FILE] [--times FILE] KEYS COMMAND...
 import fcntl
 import os
 import pty
@@ -11,12 +13,18 @@ import sys
 import termios
 import time
 
-keys = open(sys.argv[1], "rb").read()
+args = sys.argv[1:]
+options = {}
+while args and args[0] in ("--output", "--times"):
+    options[args[0]] = args[1]
+    args = args[2:]
+keys = open(args[0], "rb").read()
+output = open(options["--output"], "wb") if "--output" in options else None
+start = time.monotonic()
 pid, master = pty.fork()
 if pid == 0:
-    os.execvp(sys.argv[2], sys.argv[2:])
+    os.execvp(args[1], args[1:])
 fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-start = time.monotonic()
 os.write(master, keys)
 sent = 0
 while True:
@@ -30,5 +38,11 @@ while True:
     if not data:
         break
     sent += len(data)
-os.waitpid(pid, 0)
-print(f"{time.monotonic() - start:.2f} {sent}")
+    if output:
+        output.write(data)
+_, _, usage = os.wait4(pid, 0)
+wall = time.monotonic() - start
+if "--times" in options:
+    with open(options["--times"], "w") as times:
+        times.write(f"{wall:.6f} {usage.ru_utime:.6f} {usage.ru_stime:.6f}\n")
+print(f"{wall:.2f} {sent}")

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a sheet of the large level in the fixtures costs, step by step and format by format:
-// reading the file, the plan, each format made into memory, and one band of the PNG drawn
-// without encoding it. With VORLANTIC_LARGEST naming a level's file (bench/sheet_memory.sh
+// reading the file, the plan, the joins, each format made into memory, and one band of the PNG
+// drawn without encoding it. With VORLANTIC_LARGEST naming a level's file (bench/sheet_memory.sh
 // builds the largest legal one), the reading of that file, with all its text and with what the
 // map shows. bench/sheet_run.sh times the real program and measures its memory.
 #include "sheet/draw/picture.hpp"
@@ -12,9 +12,12 @@
 #include "sheet/plan/plan.hpp"
 #include "sheet/read/reader.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <string>
 
@@ -88,6 +91,105 @@ void BM_Plan(benchmark::State& state) {
         benchmark::DoNotOptimize(sheet::make_plan(large_level(), false));
 }
 BENCHMARK(BM_Plan)->Unit(benchmark::kMillisecond);
+
+// The shortest passage through the rock from one region to another, found the slow way: a
+// walk of its own for each pair, over the same points and doorways the joins take.
+int slow_distance(const sheet::Terrain& t, int from, int to) {
+    for (const sheet::SharedWall& wall : sheet::shared_walls(t))
+        if ((wall.from == from && wall.to == to) || (wall.from == to && wall.to == from)) return 0;
+    const int width = t.width + 1;
+    std::vector<int> distance(static_cast<std::size_t>(width * (t.height + 1)), -1);
+    std::deque<sheet::Lattice> queue;
+    int best = -1;
+    auto arrive = [&](sheet::Lattice p, int length) {
+        for (sheet::Way way : sheet::WAYS)
+            if (t.doorway(sheet::moved(p, way), sheet::opposite(way)) == to &&
+                (best < 0 || length + 1 < best))
+                best = length + 1;
+    };
+    for (const auto& [q, way] : t.doorways[static_cast<std::size_t>(from)]) {
+        const sheet::Lattice p = sheet::moved(q, way);
+        if (t.doorway(p, sheet::opposite(way)) == to) best = 1;
+        auto& d = distance[static_cast<std::size_t>(p.y * width + p.x)];
+        if (t.free(p) && d < 0) {
+            d = 1;
+            queue.push_back(p);
+        }
+    }
+    while (!queue.empty()) {
+        const sheet::Lattice p = queue.front();
+        queue.pop_front();
+        const int length = distance[static_cast<std::size_t>(p.y * width + p.x)];
+        if (best >= 0 && length >= best) break;
+        arrive(p, length);
+        for (sheet::Way way : sheet::WAYS) {
+            const sheet::Lattice next = sheet::moved(p, way);
+            auto& d = distance[static_cast<std::size_t>(next.y * width + next.x)];
+            if (!t.free(next) || d >= 0) continue;
+            d = length + 1;
+            queue.push_back(next);
+        }
+    }
+    return best;
+}
+
+// The exact minimum spanning tree over every pair of regions' shortest rock passage
+// (Kruskal's): the least total length any joins could have.
+int exact_tree_length(const sheet::JoinPlan& plan) {
+    const int count = plan.regions.count;
+    struct Edge {
+        int length, a, b;
+    };
+    std::vector<Edge> edges;
+    for (int a = 0; a < count; ++a)
+        for (int b = a + 1; b < count; ++b)
+            if (int d = slow_distance(plan.terrain, a, b); d >= 0) edges.push_back({d, a, b});
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& x, const Edge& y) { return x.length < y.length; });
+    std::vector<int> parent(static_cast<std::size_t>(count));
+    std::iota(parent.begin(), parent.end(), 0);
+    auto root = [&](int v) {
+        while (parent[static_cast<std::size_t>(v)] != v)
+            v = parent[static_cast<std::size_t>(v)] =
+                parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(v)])];
+        return v;
+    };
+    int total = 0;
+    for (const Edge& e : edges) {
+        const int ra = root(e.a), rb = root(e.b);
+        if (ra == rb) continue;
+        parent[static_cast<std::size_t>(ra)] = rb;
+        total += e.length;
+    }
+    return total;
+}
+
+// Planning the joins of the large level, with what they come to: the regions, the joins, their
+// total length in squares, and that length against the exact tree's.
+void BM_PlanJoins(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet::plan_joins(large_level().map));
+    const sheet::JoinPlan plan = sheet::plan_joins(large_level().map);
+    int length = 0;
+    for (const sheet::Join& join : plan.joins)
+        length += join.length();
+    const int exact = exact_tree_length(plan);
+    state.counters["regions"] = plan.regions.count;
+    state.counters["joins"] = static_cast<double>(plan.joins.size());
+    state.counters["length"] = length;
+    state.counters["exact_length"] = exact;
+    state.counters["ratio"] = exact > 0 ? static_cast<double>(length) / exact : 1.0;
+}
+BENCHMARK(BM_PlanJoins)->Unit(benchmark::kMillisecond);
+
+// The plan with its joins opened, as the tabletop map takes it.
+void BM_PlanOpened(benchmark::State& state) {
+    const sheet::JoinPlan joins = sheet::plan_joins(large_level().map);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet::make_plan(
+            large_level(), sheet::Copy{false, false, sheet::JoinMode::open}, joins));
+}
+BENCHMARK(BM_PlanOpened)->Unit(benchmark::kMillisecond);
 
 void BM_Pdf(benchmark::State& state) {
     Counted out;

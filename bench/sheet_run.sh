@@ -9,7 +9,7 @@ build=$(cd "${1:-$top/build}" && pwd)
 runs=${2:-10}
 program="$build/vorlantic-sheet"
 [ -x "$program" ] || { echo "no program at $program: build it first (make build)"; exit 1; }
-"$top/scripts/install-deps" "$top/bench/packages.txt"
+[ "${DEPS:-yes}" = no ] || "$top/scripts/install-deps" "$top/bench/packages.txt"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,6 +32,6 @@ echo "large level, pdf + svg + png + uvtt, --grid 20, $runs runs"
 echo "wall time:         best ${best}s, median ${median}s"
 echo "CPU time (median): ${user}s user + ${sys}s system"
 echo "peak memory:       ${peak} KB"
-ls -l DLEV1.pdf DLEV1.svg DLEV1.png DLEV1.dd2vtt | awk '{ printf "%-18s %9d bytes\n", $9, $5 }'
+for f in DLEV1.pdf DLEV1.svg DLEV1.png DLEV1.dd2vtt; do printf "%-18s %9d bytes\n" "$f" "$(stat -c %s "$f")"; done
 read -r wall40 _ _ peak40 < <(measure --grid 40)
 echo "at --grid 40:      ${wall40}s, peak memory ${peak40} KB"

@@ -9,7 +9,7 @@ build=$(cd "${1:-$top/build}" && pwd)
 levels=${2:-99}
 program="$build/vorlantic"
 [ -x "$program" ] || { echo "no program at $program: build it first (make build)"; exit 1; }
-"$top/scripts/install-deps" "$top/bench/packages.txt"
+[ "${DEPS:-yes}" = no ] || "$top/scripts/install-deps" "$top/bench/packages.txt"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,7 +27,7 @@ export TERM=xterm-256color LC_ALL=C.UTF-8 LANG=C.UTF-8
 read -r wall bytes < <(python3 "$top/bench/pty_run.py" keys \
     /usr/bin/time -f '%U %S %M' -o time.txt "$program")
 read -r user sys peak < <(tail -n 1 time.txt)
-files=$(ls DLEV*.MOD 2>/dev/null | wc -l)
+files=$(find . -maxdepth 1 -name "DLEV*.MOD" | wc -l)
 echo "levels built:      $files of $levels (large maps, disk output)"
 echo "wall time:         ${wall}s"
 echo "CPU time:          ${user}s user + ${sys}s system"

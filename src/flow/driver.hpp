@@ -9,7 +9,8 @@
 namespace flow {
 
 // How a run ended: the text for standard output once the terminal is restored, and the exit
-// status (always 1).
+// status: 1 after a run with the dialogue, however it ended; without it 0 when every level was
+// written and 1 otherwise.
 struct RunResult {
     std::string message;
     int status = 1;

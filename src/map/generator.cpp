@@ -41,13 +41,14 @@ int shown_room = -1;
 
 // The status line is written for every draw, but the same line again changes nothing on the
 // screen, so it is formatted only when its number changes: formatting it for every draw took
-// a third of a run's time.
+// a third of a run's time. A map is built in a millisecond or two, so the count is shown at
+// most once a frame; the printout's status then takes its place.
 void show_room_count() {
     if (program::room == shown_room) return;
     shown_room = program::room;
     platform::gotoxy(program::STATUS_COL, program::STATUS_ROW);
     platform::textcolor(platform::YELLOW);
-    platform::cprintf("Working On Room %d", static_cast<int>(program::room));
+    platform::cprintf_frame("Working On Room %d", static_cast<int>(program::room));
 }
 
 // The k-th tile (from 0, in tile order) of a non-empty set.

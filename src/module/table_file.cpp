@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "module/table_file.hpp"
 
+#include "module/deck.hpp"
 #include "platform/file_io.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/program_end.hpp"
@@ -72,6 +73,11 @@ void append_without_cr(std::string& line, const char* begin, const char* end) {
     }
 }
 
+// A table that is there but cannot be read (its permissions, a failing disk) says why.
+[[noreturn]] void cannot_read(const std::string& name, int error) {
+    platform::end_program("Cannot read " + name + ": " + std::strerror(error) + "\n");
+}
+
 [[noreturn]] void not_regular(const std::string& name) {
     platform::end_program("Not a regular file: " + name + "\n");
 }
@@ -97,6 +103,7 @@ TableFile::TableFile(const std::string& name) : name_(name) {
     file_ = platform::open_file(name, FLAGS);
     if (file_ < 0 && errno == ENOENT)
         file_ = platform::open_file(platform::find_table(name), FLAGS);
+    if (file_ < 0 && errno != ENOENT) cannot_read(name, errno);
     if (file_ < 0) cannot_open(name);
 }
 
@@ -124,7 +131,7 @@ bool TableFile::fill() {
     if (got == 0) return false;
     // Only a file that is no regular file has nothing to give yet.
     if (errno == EAGAIN) not_regular(name_);
-    platform::end_program("Cannot read " + name_ + ": " + std::strerror(errno) + "\n");
+    cannot_read(name_, errno);
 }
 
 bool TableFile::read_line(std::string& line) {
@@ -262,9 +269,7 @@ void check_tables() {
         if (found != 0 && errno == ENOENT)
             found = ::stat(platform::find_table(kind.name).c_str(), &status);
         if (found != 0 && errno == ENOENT) cannot_open(kind.name);
-        if (found != 0)
-            platform::end_program(std::string("Cannot read ") + kind.name + ": " +
-                                  std::strerror(errno) + "\n");
+        if (found != 0) cannot_read(kind.name, errno);
         if (!S_ISREG(status.st_mode)) not_regular(kind.name);
         long long entries = 0;
         switch (kind.family) {
@@ -284,7 +289,7 @@ void check_tables() {
 
 std::string pick_line(const std::string& name, long long count) {
     if (count < 1) no_entries(name);
-    long long wanted = platform::roll(count);
+    long long wanted = pick_entry(name, count);
     {
         // Only the line picked is kept; the ones before it are passed over.
         TableFile table(name);
@@ -310,7 +315,7 @@ std::string pick_line(const std::string& name, long long count) {
 void pick_block(const std::string& name) {
     long long entries = count_separators(name) - 1;
     if (entries < 1) no_entries(name);
-    long long wanted = platform::roll(entries);
+    long long wanted = pick_entry(name, entries);
     TableFile table(name);
     long long seen = 0;
     table.pass_entries(ALL, SEPARATOR, wanted, seen);
@@ -326,7 +331,7 @@ void pick_block(const std::string& name) {
 MonsterEntry pick_monster(const std::string& name) {
     long long entries = count_lines(name) / MONSTER_LINES;
     if (entries < 1) no_entries(name);
-    long long wanted = platform::roll(entries);
+    long long wanted = pick_entry(name, entries);
     std::string lines[MONSTER_LINES];
     auto read_group = [&](TableFile& table) {
         return table.read_entry(lines[0]) && table.read_entry(lines[1]) &&

@@ -2,6 +2,7 @@
 #include "module/writer.hpp"
 
 #include "dlev/frame.hpp"
+#include "module/deck.hpp"
 #include "module/writers.hpp"
 #include "platform/console.hpp"
 #include "platform/random.hpp"
@@ -9,8 +10,10 @@
 #include "program/reply.hpp"
 #include "program/screen.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mod {
 namespace {
@@ -60,6 +63,13 @@ program::dos_int ask_character_level() {
         gotoxy(QUESTION_COL, QUESTION_ROW + 2);
         cprintf("The level of the characters is a number from 1 to 32767.");
     }
+}
+
+// Without the dialogue the command line gave one level a dungeon level, the last repeated.
+program::dos_int given_character_level() {
+    const std::vector<program::dos_int>& given = program::character_levels;
+    std::size_t at = static_cast<std::size_t>(program::sdunlevel) - 1;
+    return given.at(std::min(at, given.size() - 1));
 }
 
 // The key that ends the wait is taken, so it answers nothing that follows.
@@ -177,8 +187,10 @@ program::dos_int monster_level(program::dos_int character_level) {
 }
 
 void interior() {
-    program::dos_int character_level = ask_character_level();
-    if (program::pron == 1) wait_for_paper();
+    program::dos_int character_level =
+        program::dialogue ? ask_character_level() : given_character_level();
+    if (program::pron == 1 && program::dialogue) wait_for_paper();
+    new_decks();
     show_status();
     write_header(character_level);
     program::level = monster_level(character_level);

@@ -6,7 +6,8 @@
 
 namespace mod {
 
-// Asks for the character level and writes the level's module after its map.
+// Asks for the character level (or, without the dialogue, takes the one given) and writes the
+// level's module after its map.
 void interior();
 
 // What a room holds besides its heading; every room but an empty one also gets a name and a

@@ -17,6 +17,27 @@ void write_text(std::string_view text) {
         current->put(static_cast<unsigned char>(ch));
 }
 
+// Writes formatted text at the cursor: one pass into a stack buffer serves every text of the
+// dialogue; only a longer one is formatted a second time. False when the text is empty.
+bool write_formatted(const char* format, va_list args) {
+    char line[256];
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(line, sizeof line, format, args);
+    if (length > 0) {
+        std::vector<char> longer;
+        const char* text = line;
+        if (static_cast<std::size_t>(length) >= sizeof line) {
+            longer.resize(static_cast<std::size_t>(length) + 1);
+            std::vsnprintf(longer.data(), longer.size(), format, again);
+            text = longer.data();
+        }
+        write_text(std::string_view(text, static_cast<std::size_t>(length)));
+    }
+    va_end(again);
+    return length > 0;
+}
+
 } // namespace
 
 bool place_cursor(char32_t ch, int& col, int& row) {
@@ -76,27 +97,19 @@ void textmode(int) {
 }
 
 void cprintf(const char* format, ...) {
-    // The map's status line is written for every draw: one pass into a stack buffer serves
-    // every text of the dialogue; only a longer one is formatted a second time.
-    char line[256];
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(line, sizeof line, format, args);
+    bool written = write_formatted(format, args);
     va_end(args);
-    if (length > 0) {
-        std::vector<char> longer;
-        const char* text = line;
-        if (static_cast<std::size_t>(length) >= sizeof line) {
-            longer.resize(static_cast<std::size_t>(length) + 1);
-            std::vsnprintf(longer.data(), longer.size(), format, again);
-            text = longer.data();
-        }
-        write_text(std::string_view(text, static_cast<std::size_t>(length)));
-        current->flush();
-    }
-    va_end(again);
+    if (written) current->flush();
+}
+
+void cprintf_frame(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    bool written = write_formatted(format, args);
+    va_end(args);
+    if (written) current->flush_frame();
 }
 
 void putch(char32_t ch) {

@@ -62,6 +62,9 @@ class Console {
     virtual void put(char32_t ch) = 0;
     // Makes what was written visible (a no-op where the screen is not buffered).
     virtual void flush() = 0;
+    // Makes what was written visible at most once a frame, for a line that changes faster than
+    // the eye can follow; the next flush or wait shows whatever is still held back.
+    virtual void flush_frame() { flush(); }
     // Returns the next key, waiting for one; a pending key is returned first.
     virtual int read_key() = 0;
     // True when a key is waiting; the key is not taken.
@@ -107,6 +110,8 @@ void textbackground(int colour);
 void normvideo();
 void textmode(int mode);
 void cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// cprintf for a line that changes while the program works: shown at most once a frame.
+void cprintf_frame(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void putch(char32_t ch);
 int getch();
 bool kbhit();

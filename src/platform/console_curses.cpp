@@ -5,7 +5,10 @@
 #include "platform/interrupt.hpp"
 #include "platform/program_end.hpp"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
@@ -22,6 +25,9 @@ namespace platform {
 namespace {
 
 constexpr int POLL_MS = 100;
+// A line that changes while the program works is refreshed at most this often: a refresh costs
+// far more than building a map does, and a frame is as often as a screen shows anything.
+constexpr std::chrono::milliseconds FRAME{16};
 // A terminal whose input reads as ready but yields nothing this many times in a row is gone.
 constexpr int EMPTY_READS_LIMIT = 3;
 // Colour pairs the screen can need: 16 foregrounds on 8 backgrounds.
@@ -62,7 +68,8 @@ class CursesConsole : public Console {
             row.fill(Shadow{});
         col_ = 1;
         row_ = 1;
-        dirty_ = true;
+        changed();
+        one_row_ = false;
     }
 
     void move(int col, int row) override {
@@ -87,7 +94,7 @@ class CursesConsole : public Console {
         if (!(seen == wanted)) {
             seen = wanted;
             draw_cell(ch);
-            dirty_ = true;
+            changed_cell(row_, col_);
         }
         ++col_;
     }
@@ -97,6 +104,17 @@ class CursesConsole : public Console {
             refresh();
             dirty_ = false;
         }
+    }
+
+    // Changes are held back until a frame has passed since the first of them: a count that
+    // changes many times a frame costs one refresh, and a map built within a frame none.
+    void flush_frame() override {
+        if (!dirty_ || std::chrono::steady_clock::now() - held_since_ < FRAME) return;
+        if (one_row_ && send_cells(row_changed_ - 1, first_changed_ - 1, last_changed_ - 1)) {
+            dirty_ = false;
+            return;
+        }
+        flush();
     }
 
     int read_key() override {
@@ -166,7 +184,8 @@ class CursesConsole : public Console {
             shadow_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] =
                 Shadow{ch, fg_, bg_};
         draw_cell(ch);
-        dirty_ = true;
+        changed();
+        one_row_ = false;
         col_ = text_col;
         row_ = text_row;
         fg_ = text_fg;
@@ -185,8 +204,11 @@ class CursesConsole : public Console {
     };
 
     void set_up_colours() {
-        // COLORS and COLOR_PAIRS are only known once start_color has run.
-        if (has_colors() && start_color() == OK) colours_ = COLORS;
+        // COLORS and COLOR_PAIRS are only known once start_color has run. NO_COLOR set and not
+        // empty asks for the screens of a terminal without colours.
+        const char* no_colour = std::getenv("NO_COLOR");
+        bool wanted = no_colour == nullptr || *no_colour == '\0';
+        if (wanted && has_colors() && start_color() == OK) colours_ = COLORS;
         sixteen_ = colours_ >= 16;
         // curses puts the terminal back in its normal colours after every refresh. The status
         // lines that change while a map is built are yellow on black: made the normal colours,
@@ -195,6 +217,78 @@ class CursesConsole : public Console {
             yellow_is_normal_ = true;
         for (auto& row : shadow_)
             row.fill(Shadow{});
+    }
+
+    // The screen differs from what the terminal shows; the first change starts the frame.
+    void changed() {
+        if (dirty_) return;
+        dirty_ = true;
+        held_since_ = std::chrono::steady_clock::now();
+    }
+
+    // Which cells changed, while they all lie on one row.
+    void changed_cell(int row, int col) {
+        if (!dirty_) {
+            one_row_ = true;
+            row_changed_ = row;
+            first_changed_ = col;
+            last_changed_ = col;
+        } else if (one_row_ && row == row_changed_) {
+            first_changed_ = std::min(first_changed_, col);
+            last_changed_ = std::max(last_changed_, col);
+        } else {
+            one_row_ = false;
+        }
+        changed();
+    }
+
+    // Sends the cells first..last of a row (from 0) in their one set of attributes, and leaves
+    // the terminal in them: a refresh would put it back in its normal attributes at its end,
+    // which on a terminal whose bright colours are bold costs some forty bytes around every
+    // change of a count. curses is kept true to the terminal: its copy of the screen gets the
+    // cells and its cursor goes back to the first of them. False when the cells are not all
+    // ASCII in the same attributes; the caller refreshes then.
+    bool send_cells(int row, int first, int last) {
+        int text_row = 0;
+        int text_col = 0;
+        getyx(stdscr, text_row, text_col);
+        std::string text;
+        attr_t attrs = 0;
+        short colour_pair = 0;
+        for (int col = first; col <= last; ++col) {
+            cchar_t cell;
+            wchar_t ch[CCHARW_MAX + 1] = {};
+            attr_t cell_attrs = 0;
+            short cell_pair = 0;
+            if (mvwin_wch(stdscr, row, col, &cell) == ERR ||
+                getcchar(&cell, ch, &cell_attrs, &cell_pair, nullptr) == ERR || ch[0] < L' ' ||
+                ch[0] >= 0x7f || ch[1] != L'\0' ||
+                (col > first && (cell_attrs != attrs || cell_pair != colour_pair))) {
+                wmove(stdscr, text_row, text_col);
+                return false;
+            }
+            attrs = cell_attrs;
+            colour_pair = cell_pair;
+            text.push_back(static_cast<char>(ch[0]));
+        }
+        int cursor_row = 0;
+        int cursor_col = 0;
+        getyx(curscr, cursor_row, cursor_col);
+        // The low-level calls write into standard output's buffer, which curses' own refreshes
+        // go past: it is flushed before they can.
+        mvcur(cursor_row, cursor_col, row, first);
+        vid_attr(attrs, colour_pair, nullptr);
+        std::fputs(text.c_str(), stdout);
+        mvcur(row, last + 1, row, first);
+        std::fflush(stdout);
+        for (int col = first; col <= last; ++col) {
+            cchar_t cell;
+            mvwin_wch(stdscr, row, col, &cell);
+            mvwadd_wch(curscr, row, col, &cell);
+        }
+        wmove(curscr, row, first);
+        wmove(stdscr, text_row, text_col);
+        return true;
     }
 
     // One pair per foreground and background, numbered in the order they are first needed: an
@@ -315,6 +409,12 @@ class CursesConsole : public Console {
     int pending_ = -1;
     int empty_reads_ = 0;
     bool dirty_ = false;
+    // Since the last refresh only cells of this row changed, first_changed_ to last_changed_.
+    bool one_row_ = false;
+    int row_changed_ = 0;
+    int first_changed_ = 0;
+    int last_changed_ = 0;
+    std::chrono::steady_clock::time_point held_since_{};
 };
 
 // The numeric keypad in its application mode sends ESC O and a letter. Its digits must act

@@ -7,8 +7,10 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace platform {
 namespace {
@@ -18,6 +20,7 @@ namespace {
 struct CupsLibrary {
     decltype(&::cupsCancelJob2) cupsCancelJob2;
     decltype(&::cupsCreateJob) cupsCreateJob;
+    decltype(&::cupsDoRequest) cupsDoRequest;
     decltype(&::cupsEncryption) cupsEncryption;
     decltype(&::cupsFinishDocument) cupsFinishDocument;
     decltype(&::cupsFreeDests) cupsFreeDests;
@@ -30,8 +33,13 @@ struct CupsLibrary {
     decltype(&::cupsWriteRequestData) cupsWriteRequestData;
     decltype(&::httpClose) httpClose;
     decltype(&::httpConnect2) httpConnect2;
+    decltype(&::httpError) httpError;
+    decltype(&::httpGetStatus) httpGetStatus;
     decltype(&::httpSetTimeout) httpSetTimeout;
+    decltype(&::ippDelete) ippDelete;
     decltype(&::ippErrorString) ippErrorString;
+    decltype(&::ippGetStatusCode) ippGetStatusCode;
+    decltype(&::ippNewRequest) ippNewRequest;
     decltype(&::ippPort) ippPort;
 };
 
@@ -48,6 +56,7 @@ const CupsLibrary* cups_library() {
         if (library == nullptr) return false;
         return resolve(library, "cupsCancelJob2", api.cupsCancelJob2) &&
                resolve(library, "cupsCreateJob", api.cupsCreateJob) &&
+               resolve(library, "cupsDoRequest", api.cupsDoRequest) &&
                resolve(library, "cupsEncryption", api.cupsEncryption) &&
                resolve(library, "cupsFinishDocument", api.cupsFinishDocument) &&
                resolve(library, "cupsFreeDests", api.cupsFreeDests) &&
@@ -60,8 +69,13 @@ const CupsLibrary* cups_library() {
                resolve(library, "cupsWriteRequestData", api.cupsWriteRequestData) &&
                resolve(library, "httpClose", api.httpClose) &&
                resolve(library, "httpConnect2", api.httpConnect2) &&
+               resolve(library, "httpError", api.httpError) &&
+               resolve(library, "httpGetStatus", api.httpGetStatus) &&
                resolve(library, "httpSetTimeout", api.httpSetTimeout) &&
+               resolve(library, "ippDelete", api.ippDelete) &&
                resolve(library, "ippErrorString", api.ippErrorString) &&
+               resolve(library, "ippGetStatusCode", api.ippGetStatusCode) &&
+               resolve(library, "ippNewRequest", api.ippNewRequest) &&
                resolve(library, "ippPort", api.ippPort);
     }();
     return loaded ? &api : nullptr;
@@ -111,9 +125,43 @@ std::string last_error(const CupsLibrary& cups) {
     return text != nullptr && *text != '\0' ? text : cups.ippErrorString(cups.cupsLastError());
 }
 
+// What the print server did with the last request that came to nothing: hung up (CUPS reads
+// bytes that are no HTTP answer as none, so garbage followed by the close is the same), an
+// answer that is no IPP, or an HTTP or IPP error; empty when it answered without an error.
+std::string what_server_did(const CupsLibrary& cups, http_t* http) {
+    http_status_t status = cups.httpGetStatus(http);
+    if (status == HTTP_STATUS_ERROR)
+        return cups.httpError(http) == EINVAL ? "print server's answer was not IPP"
+                                              : "print server hung up without answering";
+    if (status >= HTTP_STATUS_MULTIPLE_CHOICES)
+        return "print server answered HTTP " + std::to_string(static_cast<int>(status));
+    if (cups.cupsLastError() > IPP_STATUS_OK_CONFLICTING)
+        return "print server: " + last_error(cups);
+    return {};
+}
+
+// Why no default destination was found. The lookup always reports "not found", whatever the
+// server did, so the server's default is asked for once more to learn what happened.
+std::string why_no_default(const CupsLibrary& cups, http_t* http) {
+    ipp_t* answer = cups.cupsDoRequest(http, cups.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    bool not_found =
+        answer != nullptr && cups.ippGetStatusCode(answer) == IPP_STATUS_ERROR_NOT_FOUND;
+    std::string what = not_found ? "" : what_server_did(cups, http);
+    if (answer != nullptr) cups.ippDelete(answer);
+    return what.empty() ? "no default printer" : what;
+}
+
 Delivery refused(const std::string& why) {
     Delivery d;
     d.reason = "job refused (" + why + ")";
+    return d;
+}
+
+// A job the server did not take: refused in its answer, or no answer at all.
+Delivery not_taken(const CupsLibrary& cups, http_t* http) {
+    if (cups.httpGetStatus(http) != HTTP_STATUS_ERROR) return refused(last_error(cups));
+    Delivery d;
+    d.reason = what_server_did(cups, http);
     return d;
 }
 
@@ -128,8 +176,11 @@ bool send_document(const CupsLibrary& cups, http_t* http, const char* name, int 
         std::size_t n = std::min(WRITE_CHUNK, bytes.size() - at);
         ok = cups.cupsWriteRequestData(http, bytes.data() + at, n) == HTTP_STATUS_CONTINUE;
     }
-    // Finishing also reads the server's answer, so it is needed after a failed write too.
-    return cups.cupsFinishDocument(http, name) <= IPP_STATUS_OK_CONFLICTING && ok;
+    // Finishing also reads the server's answer, so it is needed after a failed write too. It
+    // reports success when the server hung up instead of answering: that shows in the status.
+    ipp_status_t answer = cups.cupsFinishDocument(http, name);
+    return ok && answer <= IPP_STATUS_OK_CONFLICTING &&
+           cups.httpGetStatus(http) != HTTP_STATUS_ERROR;
 }
 
 // One job on the default destination, with the destination's own options as lp would use them.
@@ -145,23 +196,21 @@ Delivery print_on(const CupsLibrary& cups, http_t* http, const Silence& silence,
     if (dest == nullptr && silence.gave_up) return silent_server();
     if (dest == nullptr) {
         Delivery d;
-        d.reason = cups.cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
-                       ? "no default printer"
-                       : "no default printer (" + last_error(cups) + ")";
-        return d;
+        d.reason = why_no_default(cups, http);
+        return silence.gave_up ? silent_server() : d;
     }
     Delivery d;
     d.destination = dest->name;
     d.job_id =
         cups.cupsCreateJob(http, dest->name, title.c_str(), dest->num_options, dest->options);
     if (d.job_id == 0) {
-        d = silence.gave_up ? silent_server() : refused(last_error(cups));
+        d = silence.gave_up ? silent_server() : not_taken(cups, http);
     } else if (!send_document(cups, http, dest->name, d.job_id, title, format, bytes)) {
-        std::string why = last_error(cups);
+        Delivery failed = not_taken(cups, http);
         // A job left without its document would sit in the queue until the server drops it;
         // a server that went silent would not hear the cancel either.
         if (!silence.gave_up) cups.cupsCancelJob2(http, dest->name, d.job_id, 0);
-        d = silence.gave_up ? silent_server() : refused(why);
+        d = silence.gave_up ? silent_server() : failed;
     } else {
         d.sent = true;
     }

@@ -30,8 +30,13 @@ void install_stop_handlers() {
     sigaction(SIGHUP, &action, nullptr);
     // Ctrl-\ would otherwise kill the program with the terminal still in its screen modes.
     sigaction(SIGQUIT, &action, nullptr);
-    // A module file that is a pipe whose reader quit is a write error like any other.
+    // A CPU time limit that runs out is a stop like these: its first signal comes while the
+    // process may still run.
+    sigaction(SIGXCPU, &action, nullptr);
+    // A module file that is a pipe whose reader quit is a write error like any other, and so
+    // is one that reached the file-size limit: the write then fails with EFBIG.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool stop_requested() {
@@ -42,6 +47,7 @@ void check_stop() {
     if (stop_signal == 0) return;
     const char* what = stop_signal == SIGINT || stop_signal == SIGQUIT ? "Interrupted"
                        : stop_signal == SIGHUP                         ? "Hung up"
+                       : stop_signal == SIGXCPU                        ? "CPU time limit reached"
                                                                        : "Terminated";
     end_program(std::string(what) + ": the program stopped. Files already written are kept.\n");
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/platform.hpp"
 
+#include "platform/backup.hpp"
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
 #include "platform/graphics/graphics.hpp"
 #include "platform/interrupt.hpp"
+#include "platform/output_folder.hpp"
 #include "platform/printer_device.hpp"
 #include "platform/random.hpp"
 #include "platform/table_path.hpp"
@@ -21,6 +23,8 @@ void reset() {
     reset_table_dirs();
     set_theme("");
     reset_stop();
+    set_output_folder("");
+    reset_backups();
 }
 
 } // namespace platform

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/printer_device.hpp"
 
+#include "platform/backup.hpp"
 #include "platform/file_io.hpp"
+#include "platform/output_folder.hpp"
 #include "platform/program_end.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,9 +42,12 @@ std::string FilePrinter::deliver(int level, const std::string& bytes) {
 }
 
 std::string FilePrinter::save_to_file(int level, const std::string& bytes) {
-    std::string name = "DLEV" + std::to_string(level) + ".PRN";
+    std::string name = output_path("DLEV" + std::to_string(level) + ".PRN");
+    keep_backup(name);
     int file = open_file(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
-    if (file < 0) end_program("Cannot write " + name + ": " + std::strerror(errno) + "\n");
+    if (file < 0) end_on_write_failure(name, errno);
+    // Listed from here on: a file a failure cuts short is still there, and the notice says so.
+    files_.push_back(name);
     std::size_t written = 0;
     bool ok = write_file(file, bytes.data(), bytes.size(), written);
     int error = errno;
@@ -51,8 +55,7 @@ std::string FilePrinter::save_to_file(int level, const std::string& bytes) {
         ok = false;
         error = errno;
     }
-    if (!ok) end_program("Cannot write " + name + ": " + std::strerror(error) + "\n");
-    files_.push_back(name);
+    if (!ok) end_on_write_failure(name, error);
     return name;
 }
 

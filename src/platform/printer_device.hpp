@@ -20,7 +20,7 @@ class PrinterDevice {
     // Delivers the job begun last (no-op when none is open). Returns one line for the user
     // saying where the job went, e.g. "Printer output saved to DLEV1.PRN".
     virtual std::string finish_job() = 0;
-    // Names of files the device wrote in the working directory, for the closing notice.
+    // Names of files the device wrote in the run's folder, for the closing notice.
     virtual std::vector<std::string> files_written() const = 0;
 };
 
@@ -28,8 +28,8 @@ void set_printer_device(PrinterDevice* device);
 PrinterDevice& printer_device();
 
 // Keeps each level's printer stream and, when the level is finished, saves it to DLEV<n>.PRN
-// in the working directory, byte for byte. A device that delivers elsewhere overrides deliver
-// and falls back on save_to_file.
+// in the run's folder, byte for byte, an earlier file of that name kept as its backup. A device
+// that delivers elsewhere overrides deliver and falls back on save_to_file.
 class FilePrinter : public PrinterDevice {
   public:
     void begin_job(int level) override;
@@ -40,8 +40,8 @@ class FilePrinter : public PrinterDevice {
   protected:
     // Delivers the bytes of a finished level; returns the line saying where they went.
     virtual std::string deliver(int level, const std::string& bytes);
-    // Writes bytes to DLEV<level>.PRN and lists the file; a failure ends the program. Returns
-    // the file's name.
+    // Writes bytes to DLEV<level>.PRN and lists the file, also one that a failure cut short
+    // (a failure ends the program). Returns the file's name.
     std::string save_to_file(int level, const std::string& bytes);
 
   private:

@@ -6,7 +6,6 @@
 #include "platform/program_end.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -20,18 +19,14 @@ constexpr std::size_t FLUSH_AT = 1 << 16;
 constexpr int LAST_WRITE_WAITS = 10;
 constexpr int LAST_WRITE_WAIT_MS = 100;
 
-[[noreturn]] void fail_on(const std::string& name, int error) {
-    end_program("Cannot write " + name + ": " + std::strerror(error) + "\n");
-}
-
 } // namespace
 
 // Module files are opened and closed around every piece, so they are plain descriptors
 // rather than streams: nothing but the open, the writes and the close reaches the system.
 void create_text_file(const std::string& name) {
     int file = open_file(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
-    if (file < 0) fail_on(name, errno);
-    if (::close(file) != 0) fail_on(name, errno);
+    if (file < 0) end_on_write_failure(name, errno);
+    if (::close(file) != 0) end_on_write_failure(name, errno);
 }
 
 TextAppender::TextAppender(const std::string& name) : name_(name) {
@@ -94,18 +89,18 @@ void TextAppender::send() {
     int error = errno;
     // A file that failed takes nothing more: the way out must not write the piece again.
     pending_.clear();
-    if (!sent) fail_on(name_, error);
+    if (!sent) end_on_write_failure(name_, error);
 }
 
 void TextAppender::close() {
     send();
     int file = file_;
     file_ = -1;
-    if (::close(file) != 0) fail_on(name_, errno);
+    if (::close(file) != 0) end_on_write_failure(name_, errno);
 }
 
 void TextAppender::fail() const {
-    fail_on(name_, errno);
+    end_on_write_failure(name_, errno);
 }
 
 void append_text(const std::string& name, std::initializer_list<std::string_view> pieces) {

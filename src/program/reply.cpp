@@ -38,13 +38,18 @@ dos_int reply_value(std::string_view reply) {
 
 std::optional<dos_int> reply_level(std::string_view reply) {
     constexpr long MOST = 32767;
-    bool negative = false;
-    const std::size_t first_digit = digits_from(reply, negative);
-    std::size_t at = first_digit;
+    auto blank = [&](std::size_t at) { return reply[at] == ' ' || reply[at] == '\t'; };
+    std::size_t at = 0;
+    while (at < reply.size() && blank(at))
+        ++at;
+    const std::size_t first_digit = at;
     long value = 0;
     for (; is_digit(reply, at); ++at)
         if (value <= MOST) value = value * 10 + (reply[at] - '0');
-    if (at == first_digit || negative || value < 1 || value > MOST) return std::nullopt;
+    const bool digits = at > first_digit;
+    while (at < reply.size() && blank(at))
+        ++at;
+    if (!digits || at < reply.size() || value < 1 || value > MOST) return std::nullopt;
     return static_cast<dos_int>(value);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace program {
 
@@ -18,11 +19,17 @@ extern dos_int max_room;   // number the next room label on the printed map rece
 extern dos_int level;      // monster level of the current dungeon level
 extern dos_int sdunlevel;  // number of the dungeon level being built
 extern dos_int edunlevel;  // number of dungeon levels to build
-extern std::string flname; // current module file: "DLEV", or "DLEV<n>.MOD" with disk output
+extern std::string flname; // current module file: "DLEV", or DLEV<n>.MOD's path with disk output
 extern std::uint32_t run_seed; // the seed every seeding of the run is mixed from
 extern int GraphDriver;        // graphics driver detected at start-up (0 asks for detection)
 extern int GraphMode;          // graphics mode chosen for it
 extern int ErrorCode;          // result of the graphics start-up
+// False: the command line gave every answer, and no title, menu, tone or prompt is shown.
+extern bool dialogue;
+// Without the dialogue, the character level of each dungeon level, the last one repeated.
+extern std::vector<dos_int> character_levels;
+// True: within a level no table entry is picked twice while its table has others left.
+extern bool fresh;
 
 // Restores the start-up values (tests).
 void reset();

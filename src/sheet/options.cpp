@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/options.hpp"
 
+#include "platform/command_line.hpp"
 #include "sheet/read/text.hpp"
 
 #include <algorithm>
@@ -9,19 +10,30 @@
 namespace sheet {
 namespace {
 
-enum LongOnly { PLAYERS = 256, PAPER, GRID, HELP, VERSION };
+enum LongOnly { PLAYERS = 256, PAPER, GRID, BOOK, HELP, VERSION, JOINS, NUMBERS };
 
 const option LONG_OPTIONS[] = {
-    {"format", required_argument, nullptr, 'f'}, {"output", required_argument, nullptr, 'o'},
-    {"players", no_argument, nullptr, PLAYERS},  {"paper", required_argument, nullptr, PAPER},
-    {"grid", required_argument, nullptr, GRID},  {"print", no_argument, nullptr, 'p'},
-    {"quiet", no_argument, nullptr, 'q'},        {"help", no_argument, nullptr, HELP},
-    {"version", no_argument, nullptr, VERSION},  {nullptr, 0, nullptr, 0},
+    {"format", required_argument, nullptr, 'f'},
+    {"output", required_argument, nullptr, 'o'},
+    {"players", no_argument, nullptr, PLAYERS},
+    {"paper", required_argument, nullptr, PAPER},
+    {"grid", required_argument, nullptr, GRID},
+    {"print", no_argument, nullptr, 'p'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},
+    {"book", required_argument, nullptr, BOOK},
+    {"joins", required_argument, nullptr, JOINS},
+    {"numbers", no_argument, nullptr, NUMBERS},
+    {nullptr, 0, nullptr, 0},
 };
 
 bool format_named(const std::string& name, Format& format) {
-    const std::pair<const char*, Format> names[] = {
-        {"pdf", Format::pdf}, {"svg", Format::svg}, {"png", Format::png}, {"uvtt", Format::uvtt}};
+    const std::pair<const char*, Format> names[] = {{"pdf", Format::pdf},
+                                                    {"svg", Format::svg},
+                                                    {"png", Format::png},
+                                                    {"uvtt", Format::uvtt},
+                                                    {"html", Format::html}};
     for (auto [known, value] : names) {
         if (name == known) {
             format = value;
@@ -29,6 +41,24 @@ bool format_named(const std::string& name, Format& format) {
         }
     }
     return false;
+}
+
+bool joins_named(const std::string& name, JoinMode& mode) {
+    const std::pair<const char*, JoinMode> names[] = {
+        {"suggest", JoinMode::suggest}, {"open", JoinMode::open}, {"none", JoinMode::none}};
+    for (auto [known, value] : names) {
+        if (name == known) {
+            mode = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool book_named(const std::string& name) {
+    const std::string ending = ".html";
+    return name.size() > ending.size() &&
+           name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 Parsed failed(std::string why) {
@@ -50,33 +80,48 @@ const char* extension_of(Format format) {
         return ".png";
     case Format::uvtt:
         return ".dd2vtt";
+    case Format::html:
+        return ".html";
     }
     return "";
 }
 
 std::string usage() {
     return "Usage: vorlantic-sheet [OPTION]... FILE...\n"
-           "Makes a map picture, a printable sheet and a virtual-tabletop map of each dungeon\n"
-           "level that vorlantic wrote (DLEV<n>.MOD, or DLEV<n>.PRN saved for the printer).\n"
+           "Makes a map picture, a printable sheet, a virtual-tabletop map and a web page\n"
+           "of each dungeon level that vorlantic wrote (DLEV<n>.MOD, or DLEV<n>.PRN saved\n"
+           "for the printer).\n"
            "\n"
-           "  -f, --format=FORMAT  pdf (the default), svg, png or uvtt; give it again for more\n"
+           "  -f, --format=FORMAT  pdf (default), svg, png, uvtt or html; again for more\n"
            "  -o, --output=DIR     write the files into DIR instead of beside each FILE\n"
-           "      --players        the players' copy: the map alone, secret doors as walls\n"
+           "      --players        the players' copy: the map alone, without secret doors,\n"
+           "                       stairs, room numbers and suggested passages\n"
+           "      --numbers        the room numbers on the players' copy\n"
            "      --paper=SIZE     a4 or letter (default: the system's paper size)\n"
-           "      --grid=PIXELS    pixels a map square in png and uvtt, 4 to 40 (default 20)\n"
+           "      --grid=PIXELS    pixels a map square in png and uvtt, 4 to 56 (default:\n"
+           "                       the most that keeps the picture within 8192 pixels)\n"
+           "      --joins=HOW      the passages that join the map's parts: suggest (drawn\n"
+           "                       apart, the default), open (as the map's own; the default\n"
+           "                       for uvtt) or none\n"
+           "      --book=NAME.html one web page of all the FILEs given, a level at a time\n"
            "  -p, --print          send the PDF to the default printer (CUPS)\n"
            "  -q, --quiet          say nothing but errors\n"
-           "      --help           show this help and exit\n"
+           "  -h, --help           show this help and exit\n"
            "      --version        show the version and exit\n"
            "\n"
-           "DLEV3.MOD gives DLEV3.pdf, DLEV3.svg, DLEV3.png and DLEV3.dd2vtt; the players'\n"
-           "copy DLEV3-players.pdf and so on. With --print and no --format, no file is made.\n"
+           "DLEV3.MOD gives DLEV3.pdf, DLEV3.svg, DLEV3.png, DLEV3.dd2vtt and DLEV3.html;\n"
+           "the players' copy DLEV3-players.pdf and so on. With --print or --book and no\n"
+           "--format, no file of a level is made.\n"
            "Exit status: 0 when all went well, 1 when a FILE is not a dungeon level or a\n"
            "file could not be written or printed, 2 for a wrong command line.\n";
 }
 
 std::string version_text() {
-    return "vorlantic-sheet " VORLANTIC_VERSION "\n";
+    return "vorlantic-sheet " VORLANTIC_VERSION "\n"
+           "Copyright (C) 2026 The Vorlantic Quennick developers\n"
+           "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 Parsed parse_options(int argc, char** argv) {
@@ -86,14 +131,14 @@ Parsed parse_options(int argc, char** argv) {
     // 0, not 1: glibc then starts its scan afresh, whatever a parse before left.
     optind = 0;
     for (;;) {
-        int code = getopt_long(argc, argv, ":f:o:pq", LONG_OPTIONS, nullptr);
+        int code = getopt_long(argc, argv, ":f:o:pqh", LONG_OPTIONS, nullptr);
         if (code == -1) break;
         std::string value = optarg != nullptr ? optarg : "";
         switch (code) {
         case 'f': {
             Format format{};
             if (!format_named(value, format))
-                return failed("unknown format '" + value + "' (pdf, svg, png or uvtt)");
+                return failed("unknown format '" + value + "' (pdf, svg, png, uvtt or html)");
             if (std::find(options.formats.begin(), options.formats.end(), format) ==
                 options.formats.end())
                 options.formats.push_back(format);
@@ -120,12 +165,28 @@ Parsed parse_options(int argc, char** argv) {
                 return failed("--grid takes a number of pixels from " + std::to_string(MIN_GRID) +
                               " to " + std::to_string(MAX_GRID));
             break;
+        case JOINS: {
+            JoinMode mode{};
+            if (!joins_named(value, mode))
+                return failed("unknown --joins '" + value + "' (suggest, open or none)");
+            options.joins = mode;
+            break;
+        }
+        case NUMBERS:
+            options.numbers = true;
+            break;
+        case BOOK:
+            if (!book_named(value))
+                return failed("--book makes a web page: give it a name ending in .html");
+            options.book = value;
+            break;
         case 'p':
             options.print = true;
             break;
         case 'q':
             options.quiet = true;
             break;
+        case 'h':
         case HELP:
             parsed.action = Action::help;
             return parsed;
@@ -133,17 +194,17 @@ Parsed parse_options(int argc, char** argv) {
             parsed.action = Action::version;
             return parsed;
         case ':':
-            return failed(std::string("option '") + argv[optind - 1] + "' needs a value");
+            return failed("option '" + platform::option_typed(optopt, argv[optind - 1]) +
+                          "' needs a value");
         default:
-            if (optopt > 0 && optopt < 256)
-                return failed(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-            return failed(std::string("unknown option '") + argv[optind - 1] + "'");
+            return failed(platform::option_problem(LONG_OPTIONS, optopt, argv[optind - 1]));
         }
     }
     for (int k = optind; k < argc; ++k)
         options.files.emplace_back(argv[k]);
     if (options.files.empty()) return failed("no module file given");
-    if (options.formats.empty() && !options.print) options.formats.push_back(Format::pdf);
+    if (options.formats.empty() && !options.print && options.book.empty())
+        options.formats.push_back(Format::pdf);
     return parsed;
 }
 

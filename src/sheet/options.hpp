@@ -3,28 +3,37 @@
 #pragma once
 
 #include "sheet/out/paper.hpp"
+#include "sheet/plan/joins.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace sheet {
 
-enum class Format { pdf, svg, png, uvtt };
+enum class Format { pdf, svg, png, uvtt, html };
 
-// Pixels a map square by default: a large map's picture (200 squares high with its title and
-// legend) stays at 4000 pixels, and at the most allowed, 8000.
-constexpr int DEFAULT_GRID = 20;
+// Pixels a map square: by default the most that keeps the picture's long side within
+// MAX_PICTURE_SIDE pixels, as tabletops want; a small map's picture (146 squares wide with its
+// margins) takes 56, the most a picture takes by default and the most allowed.
+constexpr int AUTO_GRID = 0;
 constexpr int MIN_GRID = 4;
-constexpr int MAX_GRID = 40;
+constexpr int MAX_GRID = 56;
+constexpr int MAX_PICTURE_SIDE = 8192;
+// The SVG's user units a square unless --grid says: it scales to any size.
+constexpr int SVG_GRID = 20;
 
 struct Options {
     std::vector<Format> formats; // each once, in the order given
     std::string output_dir;      // empty: beside each file
     bool players = false;
     PaperChoice paper = PaperChoice::system;
-    int grid = DEFAULT_GRID;
+    int grid = AUTO_GRID;
+    std::optional<JoinMode> joins; // unset: suggested on the pictures, opened in the uvtt
+    bool numbers = false;          // room numbers on the players' copy
     bool print = false;
     bool quiet = false;
+    std::string book; // one file of every level given; empty: none
     std::vector<std::string> files;
 };
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace sheet {
 namespace {
@@ -45,27 +46,32 @@ std::string refusal(const Options& options) {
         read_names.emplace(plain_name(input), input);
     }
     std::map<std::string, std::string> outputs; // where a sheet lands -> the file it comes from
-    for (const std::string& input : options.files) {
-        for (Format format : options.formats) {
-            const std::string output = output_path(options, input, format);
-            std::string over;
-            struct stat info {};
-            if (::lstat(output.c_str(), &info) == 0) {
-                auto found = read_files.find({info.st_dev, info.st_ino});
-                if (found != read_files.end()) over = found->second;
-            }
-            if (auto named = read_names.find(plain_name(output)); named != read_names.end())
-                over = named->second;
-            if (!over.empty())
-                return "the sheet of " + input + " would be written over " + output +
-                       (plain_name(over) == plain_name(output) ? "" : ", which is " + over) +
-                       ", a file given to read; rename it (to DLEV<n>.MOD, say) or give -o "
-                       "another folder; nothing was made";
-            auto [first, added] = outputs.emplace(landing(output), input);
-            if (!added)
-                return first->second + " and " + input + " would both be written to " + output +
-                       "; give them -o folders of their own or rename one; nothing was made";
+    // Each sheet of each file, then the book of them all.
+    std::vector<std::pair<std::string, std::string>> sheets; // from, to
+    for (const std::string& input : options.files)
+        for (Format format : options.formats)
+            sheets.emplace_back(input, output_path(options, input, format));
+    if (!options.book.empty()) sheets.emplace_back("", options.book);
+    for (const auto& [input, output] : sheets) {
+        const std::string from = input.empty() ? "the book" : "the sheet of " + input;
+        std::string over;
+        struct stat info {};
+        if (::lstat(output.c_str(), &info) == 0) {
+            auto found = read_files.find({info.st_dev, info.st_ino});
+            if (found != read_files.end()) over = found->second;
         }
+        if (auto named = read_names.find(plain_name(output)); named != read_names.end())
+            over = named->second;
+        if (!over.empty())
+            return from + " would be written over " + output +
+                   (plain_name(over) == plain_name(output) ? "" : ", which is " + over) +
+                   ", a file given to read; rename it (to DLEV<n>.MOD, say) or give -o another "
+                   "folder; nothing was made";
+        auto [first, added] = outputs.emplace(landing(output), input.empty() ? "the book" : input);
+        if (!added)
+            return first->second + " and " + (input.empty() ? "the book" : input) +
+                   " would both be written to " + output +
+                   "; give them -o folders of their own or rename one; nothing was made";
     }
     return {};
 }

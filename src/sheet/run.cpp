@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/run.hpp"
 
+#include "sheet/copies.hpp"
 #include "sheet/draw/picture.hpp"
+#include "sheet/out/html.hpp"
 #include "sheet/out/paper.hpp"
 #include "sheet/out/pdf.hpp"
 #include "sheet/out/png.hpp"
@@ -12,6 +14,7 @@
 #include "sheet/pool.hpp"
 #include "sheet/read/reader.hpp"
 #include "sheet/refusal.hpp"
+#include "sheet/web_book.hpp"
 
 #include <algorithm>
 #include <condition_variable>
@@ -31,23 +34,29 @@ namespace fs = std::filesystem;
 // A file's warnings shown in full; past these only their number.
 constexpr std::size_t WARNINGS_SHOWN = 12;
 
-// The picture of the bare map for the tabletop: one grid square a map square, nothing else.
-std::string tabletop_png(const Plan& plan, int grid) {
-    std::string png;
+// The picture of the bare map for the tabletop, into sink: one grid square a map square,
+// nothing else.
+void tabletop_png(const Plan& plan, int grid, const Sink& sink) {
     write_png(
         static_cast<int>(plan.width) * grid, static_cast<int>(plan.height) * grid,
         [&](cairo_t* cr) {
             cairo_scale(cr, grid, grid);
             draw_map(cr, plan);
         },
-        [&](const char* bytes, std::size_t length) { png.append(bytes, length); });
-    return png;
+        sink);
+}
+
+// The picture's grid: its layout grows with the grid, so one square's layout gives its size.
+int picture_grid(const Options& options, const Level& level, const Plan& plan) {
+    const PictureLayout unit = raster_layout(level, plan, 1);
+    return grid_for(options, unit.width, unit.height);
 }
 
 // Writes one format into file, left to be given its name; returns what to say of it. The PDF's
 // bytes are also kept in pdf, when given, for the printer.
-std::string make_format(const Options& options, const Level& level, const Plan& plan,
+std::string make_format(const Options& options, const Level& level, const Plans& plans,
                         const Paper& paper, Format format, std::string* pdf, OutputFile& file) {
+    const Plan& plan = plans.picture;
     std::string said = file.path();
     switch (format) {
     case Format::pdf: {
@@ -60,21 +69,28 @@ std::string make_format(const Options& options, const Level& level, const Plan& 
         break;
     }
     case Format::svg: {
-        PictureLayout layout = raster_layout(level, plan, options.grid);
+        PictureLayout layout = raster_layout(level, plan, svg_grid(options));
         write_svg(
             layout.width, layout.height,
             [&](cairo_t* cr) { draw_picture(cr, level, plan, layout); }, file.sink());
         break;
     }
     case Format::png: {
-        PictureLayout layout = raster_layout(level, plan, options.grid);
+        PictureLayout layout = raster_layout(level, plan, picture_grid(options, level, plan));
         write_png(
             static_cast<int>(layout.width), static_cast<int>(layout.height),
             [&](cairo_t* cr) { draw_picture(cr, level, plan, layout); }, file.sink());
         break;
     }
-    case Format::uvtt:
-        file.write(uvtt_json(plan, options.grid, tabletop_png(plan, options.grid)));
+    case Format::uvtt: {
+        const int grid = grid_for(options, plans.image.width, plans.image.height);
+        write_uvtt(
+            plans.sight, grid, [&](const Sink& png) { tabletop_png(plans.image, grid, png); },
+            file.sink());
+        break;
+    }
+    case Format::html:
+        file.write(html_page({&level, &plan, &plans.players}, svg_grid(options)));
         break;
     }
     return said;
@@ -86,12 +102,12 @@ std::string printer_title(const Level& level) {
 }
 
 // One input file on its way: read once, then each format made by a job of its own, sharing the
-// level and its plan, which nothing changes; both are let go once its last job is done. Its
+// level and its plans, which nothing changes; they are let go once its last job is done. Its
 // files take their names together then, unless memory ran out on the way.
 struct FileRun {
     std::string input;
     std::unique_ptr<const Level> level;
-    std::unique_ptr<const Plan> plan;
+    std::unique_ptr<const Plans> plans;
     std::vector<std::string> warnings;
     long warnings_left_out = 0;
     std::vector<std::string> made;                  // what each format says, in the order asked
@@ -173,7 +189,7 @@ class Run {
         attempt(file, [&] {
             auto level =
                 std::make_unique<const Level>(read_level_file(file.input, detail_needed()));
-            file.plan = std::make_unique<const Plan>(make_plan(*level, options_.players));
+            file.plans = std::make_unique<const Plans>(make_plans(*level, options_));
             std::vector<Warning> sorted = level->warnings;
             // In the file's order; what belongs to the whole file last.
             std::stable_sort(sorted.begin(), sorted.end(), [](const Warning& a, const Warning& b) {
@@ -205,7 +221,7 @@ class Run {
                     const bool keep = options_.print && format == Format::pdf;
                     auto out =
                         std::make_unique<OutputFile>(output_path(options_, file.input, format));
-                    file.made[f] = make_format(options_, *file.level, *file.plan, paper_, format,
+                    file.made[f] = make_format(options_, *file.level, *file.plans, paper_, format,
                                                keep ? &file.pdf : nullptr, *out);
                     file.files[f] = std::move(out);
                 });
@@ -214,7 +230,7 @@ class Run {
         if (printing_only())
             pool.add_first([this, &file] {
                 attempt(file, [&] {
-                    write_pdf(*file.level, *file.plan, paper_,
+                    write_pdf(*file.level, file.plans->picture, paper_,
                               [&](const char* bytes, std::size_t length) {
                                   file.pdf.append(bytes, length);
                               });
@@ -228,7 +244,7 @@ class Run {
             std::lock_guard<std::mutex> hold(lock_);
             if (--file.remaining > 0) return;
         }
-        file.plan.reset();
+        file.plans.reset();
         file.level.reset();
         for (std::size_t f = 0; f < file.files.size(); ++f) {
             if (file.files[f]) attempt(file, [&] { file.files[f]->commit(); });
@@ -311,7 +327,21 @@ int make_sheets(const Options& options, std::ostream& out, std::ostream& err) {
         options.print || std::find(options.formats.begin(), options.formats.end(), Format::pdf) !=
                              options.formats.end();
     const Paper paper = wants_pdf ? paper_for(options.paper) : Paper{};
-    return Run(options, paper).make(out, err);
+    int status = 0;
+    if (!options.formats.empty() || options.print) status = Run(options, paper).make(out, err);
+    // A run that ran out of memory makes nothing more.
+    if (!options.book.empty() && !temporaries::stopped()) {
+        try {
+            std::string said = make_web_book(options);
+            if (!options.quiet) out << said << "\n";
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& error) {
+            err << "vorlantic-sheet: " << options.book << ": " << error.what() << "\n";
+            status = 1;
+        }
+    }
+    return status;
 }
 
 } // namespace sheet

@@ -101,8 +101,10 @@ TEST(Seeds, TheSameSeedAndAnswersRebuildTheDungeonByteForByte) {
     for (std::size_t n = 0; n < built.size(); ++n)
         EXPECT_NE(map_of(moved[n]), map_of(built[n])) << n;
 
-    // The closing notice names the seed and the command that rebuilds the run.
+    // The closing notice names the seed and the command that rebuilds the run, with the
+    // program as it was started: here found on the PATH.
     Options options(first.path());
+    options.name = "vorlantic";
     options.args = {"--seed", "77"};
     Terminal t(options);
     ASSERT_TRUE(e2e::wait_menu(t)) << t.dump();
@@ -235,6 +237,7 @@ TEST(Themes, AThemedRunDrawsFromTheThemeAndTheGamemastersOwnTables) {
     e2e::Scratch dir;
     dir.write("contents.tbl", "a candle of the gamemaster's own\n@\n");
     Options options(dir.path());
+    options.name = "vorlantic";
     options.args = {"--theme", "crypt", "--seed", "5"};
     Terminal t(options);
     ASSERT_TRUE(e2e::wait_menu(t)) << t.dump();
@@ -312,23 +315,24 @@ TEST(Options, HelpVersionAndMistakes) {
         const char* err; // what standard error starts with
     };
     const Case cases[] = {
-        {{"--help"}, 0, "Usage: vorlantic [--seed N] [--theme NAME]\n", ""},
-        {{"--version"}, 0, "vorlantic " VORLANTIC_VERSION "\n", ""},
-        {{"--bogus"}, 2, "", "vorlantic: unknown option '--bogus'\nUsage: vorlantic"},
-        {{"extra"}, 2, "", "vorlantic: unexpected argument 'extra'\nUsage: vorlantic"},
-        {{"--seed"}, 2, "", "vorlantic: option '--seed' needs a number\nUsage:"},
+        {{"--help"}, 0, "Usage: vorlantic [OPTION]...\n", ""},
+        {{"--version"}, 0, "vorlantic " VORLANTIC_VERSION "\nCopyright (C) ", ""},
+        {{"--bogus"}, 2, "", "vorlantic: unknown option '--bogus'\nTry 'vorlantic --help'"},
+        {{"extra"}, 2, "", "vorlantic: unexpected argument 'extra'\nTry 'vorlantic --help'"},
+        {{"--seed"}, 2, "", "vorlantic: option '--seed' needs a number\nTry "},
         {{"--seed", "4294967296"}, 2, "", "vorlantic: the seed must be a whole number from 0"},
         {{"--seed=-1"}, 2, "", "vorlantic: the seed must be a whole number from 0"},
         {{"--theme", "nope"},
          2,
          "",
-         "vorlantic: unknown theme 'nope'; the themes are: bandit-hold, crypt, cult-temple, "
-         "flooded-caves\nUsage:"},
+         "vorlantic: unknown theme 'nope'; the themes are: bandit-hold, city-sewers, crypt, "
+         "cult-temple, dwarf-mine, fey-hollow, flooded-caves, wizard-tower\nTry "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
         e2e::Scratch dir;
         Options options(dir.path());
+        options.name = "vorlantic";
         options.args = c.args;
         e2e::Captured run = e2e::run_without_terminal(options);
         EXPECT_EQ(run.exit_code, c.status);
@@ -342,8 +346,10 @@ TEST(Options, HelpVersionAndMistakes) {
     Options help;
     help.args = {"--help"};
     std::string usage = e2e::run_without_terminal(help).out;
-    for (const char* piece : {"--seed N", "--theme NAME", "--help", "--version", "DLEV<n>.MOD",
-                              "Tables:", "  crypt ", "  flooded-caves "})
+    for (const char* piece :
+         {"--seed=N", "--theme=NAME", "--help", "--version", "DLEV<n>.MOD", "Tables:", "  crypt ",
+          "  flooded-caves ", "--size=SIZE", "--disk", "--printer", "--levels=N",
+          "--character-level=LEVEL", "--directory=DIR", "--fresh"})
         EXPECT_NE(usage.find(piece), std::string::npos) << piece;
 }
 

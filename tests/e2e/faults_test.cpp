@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -43,10 +44,6 @@ const std::string ROAMING = "ROAMING MONSTER TABLE:\r\n";
 constexpr std::size_t MAP_LINES = 129;
 // A level that reads a table of many megabytes takes its time, the more so under the sanitizers.
 constexpr std::chrono::milliseconds SLOW_BOUND{90000};
-
-bool running_as_root() {
-    return geteuid() == 0;
-}
 
 bool screen_says(Terminal& term, const std::string& text) {
     return term.flat_text().find(text) != std::string::npos;
@@ -166,7 +163,8 @@ class Faults : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
-    void run_module_fault(const ModuleFault& fault);
+    void run_module_fault(const ModuleFault& fault,
+                          const std::optional<e2e::Account>& account = std::nullopt);
 
     e2e::Scratch dir;
     LinksRemoved links{dir};
@@ -184,6 +182,8 @@ struct ModuleFault {
     const char* reason;
     // What stands in the failing file's place afterwards.
     std::function<void(const e2e::Scratch&)> check_failed_file;
+    // The files the closing lines list ("" when none): one cut short is marked.
+    const char* listed;
 };
 
 const std::string EARLIER_RUN = "left from an earlier run\r\n";
@@ -196,14 +196,16 @@ const ModuleFault MODULE_FAULTS[] = {
      [](const e2e::Scratch& d) {
          EXPECT_TRUE(fs::is_directory(d / "DLEV1.MOD"));
          EXPECT_TRUE(fs::is_empty(d / "DLEV1.MOD"));
-     }},
+     },
+     ""},
     {"DLEV2.MOD a link to a full disk", 2,
      [](const e2e::Scratch& d) { fs::create_symlink("/dev/full", d / "DLEV2.MOD"); }, nullptr,
-     "No space left on device", nullptr},
+     "No space left on device", nullptr,
+     "DLEV1.MOD, DLEV2.MOD (incomplete: No space left on device)"},
     {"DLEV2.MOD a link into a folder that is gone", 2,
      [](const e2e::Scratch& d) { fs::create_symlink("gone/DLEV2.MOD", d / "DLEV2.MOD"); }, nullptr,
      "No such file or directory",
-     [](const e2e::Scratch& d) { EXPECT_FALSE(fs::exists(d / "gone")); }},
+     [](const e2e::Scratch& d) { EXPECT_FALSE(fs::exists(d / "gone")); }, "DLEV1.MOD"},
 };
 
 // Faults made of file permissions, which root writes through: they need a normal user.
@@ -214,19 +216,30 @@ const ModuleFault PERMISSION_FAULTS[] = {
          fs::permissions(d / "DLEV2.MOD", fs::perms::owner_read);
      },
      nullptr, "Permission denied",
-     [](const e2e::Scratch& d) { EXPECT_EQ(d.read("DLEV2.MOD"), EARLIER_RUN); }},
+     [](const e2e::Scratch& d) { EXPECT_EQ(d.read("DLEV2.MOD"), EARLIER_RUN); }, "DLEV1.MOD"},
     {"the folder made read-only during level 1", 2, nullptr,
      [](const e2e::Scratch& d) {
          fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec);
      },
-     "Permission denied", [](const e2e::Scratch& d) { EXPECT_FALSE(d.exists("DLEV2.MOD")); }},
+     "Permission denied", [](const e2e::Scratch& d) { EXPECT_FALSE(d.exists("DLEV2.MOD")); },
+     "DLEV1.MOD"},
+    // The map is in the file when it is made read-only; the module cannot follow it.
+    {"DLEV1.MOD made read-only during level 1", 1, nullptr,
+     [](const e2e::Scratch& d) { fs::permissions(d / "DLEV1.MOD", fs::perms::owner_read); },
+     "Permission denied",
+     [](const e2e::Scratch& d) { EXPECT_EQ(dos_lines(d.read("DLEV1.MOD")).size(), MAP_LINES); },
+     "DLEV1.MOD (incomplete: Permission denied)"},
 };
 
-void Faults::run_module_fault(const ModuleFault& fault) {
+void Faults::run_module_fault(const ModuleFault& fault,
+                              const std::optional<e2e::Account>& account) {
     e2e::Scratch run;
     LinksRemoved run_links{run};
     if (fault.before_run) fault.before_run(run);
-    Terminal& t = start(Options(run.path()));
+    run.give_to(account);
+    Options options(run.path());
+    options.account = account;
+    Terminal& t = start(options);
     int levels = fault.failing + 1;
     ASSERT_TRUE(ask_levels(t, "56", levels));
     if (fault.during_level_one) {
@@ -238,6 +251,11 @@ void Faults::run_module_fault(const ModuleFault& fault) {
     std::string failing = "DLEV" + std::to_string(fault.failing) + ".MOD";
     EXPECT_TRUE(t.shows("Cannot write " + failing + ": " + fault.reason)) << t.dump();
     EXPECT_FALSE(t.shows(DONE)) << t.dump();
+    if (*fault.listed != '\0') {
+        EXPECT_TRUE(screen_says(t, std::string("Files written: ") + fault.listed)) << t.dump();
+    } else {
+        EXPECT_FALSE(screen_says(t, "Files written")) << t.dump();
+    }
     for (int n = 1; n < fault.failing; ++n)
         EXPECT_TRUE(module_complete(run.read("DLEV" + std::to_string(n) + ".MOD"), n));
     EXPECT_FALSE(run.exists("DLEV" + std::to_string(levels) + ".MOD"));
@@ -251,11 +269,11 @@ TEST_F(Faults, ModuleFileThatCannotBeWrittenEndsTheRunAndKeepsTheLevelsBefore) {
     }
 }
 
+// Root writes through permissions: these runs are made as a normal user.
 TEST_F(Faults, ModuleFileWithoutWritePermissionEndsTheRunAndKeepsTheLevelsBefore) {
-    if (running_as_root()) GTEST_SKIP() << "needs a normal user: root writes through permissions";
     for (const ModuleFault& fault : PERMISSION_FAULTS) {
         SCOPED_TRACE(fault.name);
-        run_module_fault(fault);
+        run_module_fault(fault, e2e::rights_account());
     }
 }
 
@@ -420,6 +438,8 @@ const Stop STOPS[] = {
     {"CtrlBackslash", How::typed, SIGQUIT, "\x1c", "Interrupted"},
     {"SIGTERM", How::sent, SIGTERM, nullptr, "Terminated"},
     {"SIGHUP", How::sent, SIGHUP, nullptr, "Hung up"},
+    // What a CPU time limit sends first, while the process may still run.
+    {"SIGXCPU", How::sent, SIGXCPU, nullptr, "CPU time limit reached"},
     // The terminal goes with the window: nothing more can be seen of the program.
     {"WindowClosed", How::window_closed, SIGHUP, nullptr, nullptr},
 };

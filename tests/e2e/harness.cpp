@@ -8,9 +8,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <map>
 #include <poll.h>
 #include <pty.h>
+#include <pwd.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
@@ -100,9 +102,10 @@ std::vector<std::string> environment_for(const Options& options) {
 // may follow.
 struct Launch {
     explicit Launch(const Options& options)
-        : program(options.program.string()), dir(options.dir.string()),
-          env(environment_for(options)), args(options.args) {
-        argv.push_back(program.data());
+        : program(options.program.string()), name(options.name.empty() ? program : options.name),
+          dir(options.dir.string()), env(environment_for(options)), args(options.args),
+          limits(options.limits), account(options.account) {
+        argv.push_back(name.data());
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -114,11 +117,14 @@ struct Launch {
     Launch& operator=(const Launch&) = delete;
 
     std::string program;
+    std::string name;
     std::string dir;
     std::vector<std::string> env;
     std::vector<std::string> args;
     std::vector<char*> argv;
     std::vector<char*> envp;
+    std::vector<Limit> limits;
+    std::optional<Account> account;
 };
 
 [[noreturn]] void child_fail(const char* what) {
@@ -128,7 +134,34 @@ struct Launch {
     _exit(127);
 }
 
+// In the child, before exec: the program starts as a shell would start it, with every signal
+// it may meet at its default (a test runner may have ignored some, SIGXFSZ among them, and
+// ignored signals are inherited), under the limits and as the user the test asked for.
+void set_up_child(const Launch& launch) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int sig :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGCHLD, SIGWINCH, SIGTSTP, SIGXFSZ, SIGXCPU})
+        signal(sig, SIG_DFL);
+    for (const Limit& limit : launch.limits) {
+        rlimit value{limit.soft, limit.hard};
+        if (setrlimit(limit.resource, &value) != 0) child_fail("setrlimit");
+    }
+    if (launch.account && (setgroups(0, nullptr) != 0 || setgid(launch.account->gid) != 0 ||
+                           setuid(launch.account->uid) != 0))
+        child_fail("setuid");
+    if (!launch.dir.empty() && chdir(launch.dir.c_str()) != 0) child_fail("chdir");
+}
+
 } // namespace
+
+std::optional<Account> rights_account() {
+    if (geteuid() != 0) return std::nullopt;
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) return Account{65534, 65534};
+    return Account{nobody->pw_uid, nobody->pw_gid};
+}
 
 fs::path program_path() {
     return VORLANTIC_PROGRAM;
@@ -195,12 +228,7 @@ Terminal::Terminal(Options options) : cols_(options.cols), rows_(options.rows) {
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
     if (pid_ == 0) {
-        if (!launch.dir.empty() && chdir(launch.dir.c_str()) != 0) child_fail("chdir");
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGCHLD, SIGWINCH, SIGTSTP})
-            signal(sig, SIG_DFL);
+        set_up_child(launch);
         // The masters of other runs in this process must not stay open in this one.
         close_range(3, ~0U, 0);
         execve(launch.program.c_str(), launch.argv.data(), launch.envp.data());
@@ -559,6 +587,16 @@ std::vector<std::string> Scratch::names() const {
     return names;
 }
 
+void Scratch::give_to(const std::optional<Account>& account) const {
+    if (!account) return;
+    std::vector<fs::path> paths{path_};
+    for (const auto& entry : fs::recursive_directory_iterator(path_))
+        paths.push_back(entry.path());
+    for (const fs::path& path : paths)
+        if (lchown(path.c_str(), account->uid, account->gid) != 0)
+            throw std::runtime_error("lchown " + path.string() + ": " + std::strerror(errno));
+}
+
 void Scratch::copy_tables() const {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(source_dir() / "tables", error)) {
@@ -581,7 +619,7 @@ Captured run_without_terminal(const Options& options, Input input,
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     if (pid == 0) {
-        if (!launch.dir.empty() && chdir(launch.dir.c_str()) != 0) child_fail("chdir");
+        set_up_child(launch);
         int in = input == Input::terminal ? slave : open("/dev/null", O_RDONLY);
         if (in < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out[1], STDOUT_FILENO) < 0 ||
             dup2(err[1], STDERR_FILENO) < 0)

@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -60,6 +61,23 @@ std::filesystem::path program_path();
 // The top of the source tree (for fixtures and the shipped table files).
 std::filesystem::path source_dir();
 
+// A resource limit, as ulimit sets it in the shell that starts the program.
+struct Limit {
+    int resource; // RLIMIT_FSIZE, RLIMIT_CPU, ...
+    rlim_t soft;
+    rlim_t hard;
+};
+
+// A user to run the program as.
+struct Account {
+    uid_t uid;
+    gid_t gid;
+};
+
+// The user a test runs the program as where the file rights must hold: nobody when the test
+// runs as root, whom they do not stop; the test's own user (empty) otherwise.
+std::optional<Account> rights_account();
+
 struct Options {
     // A run at the defaults, in dir.
     Options(std::filesystem::path in = {}) : dir(std::move(in)) {}
@@ -76,8 +94,15 @@ struct Options {
     // naming a print server that cannot exist (set it to reach a scheduler of the test's own).
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
     std::filesystem::path program = program_path();
+    // The name the program is started under (its argv[0]), as a shell passes the word typed:
+    // "vorlantic" for one found on the PATH. Empty: the program's path.
+    std::string name;
     // The command line after the program's name.
     std::vector<std::string> args;
+    // Limits set on the program, over the test's own.
+    std::vector<Limit> limits;
+    // The user the program runs as; the test's own when empty.
+    std::optional<Account> account;
 };
 
 // A file's bytes ("" when it cannot be read).
@@ -229,6 +254,8 @@ class Scratch {
     std::vector<std::string> names() const;
     // Copies the shipped table files (tables/*.tbl) in.
     void copy_tables() const;
+    // Makes the folder and everything in it the account's (nothing when it is empty).
+    void give_to(const std::optional<Account>& account) const;
 
   private:
     std::filesystem::path path_;

@@ -198,9 +198,10 @@ TEST_P(RandomTyping, NeverCrashesWritesOnlyItsFilesAndReachesTheClosingNotice) {
             << t.dump();
         ASSERT_TRUE(t.running()) << t.dump();
         // A letter closes any escape sequence left open, so the erasing keys and the line end
-        // are taken as themselves.
-        std::string level = LEADS[typist.number(0, 2)] + std::to_string(typist.number(1, 40));
-        if (typist.number(0, 1) == 0) level.push_back(static_cast<char>(typist.number('a', 'z')));
+        // are taken as themselves. A level is digits alone, blanks around them allowed.
+        const char* const BLANKS[] = {"", " ", "   "};
+        std::string level = BLANKS[typist.number(0, 2)] + std::to_string(typist.number(1, 40)) +
+                            BLANKS[typist.number(0, 2)];
         type(t, typist.noise(typist.number(5, 40), false, 1, 2500) + "z" +
                     std::string(ERASING_KEYS, '\x7f') + level + typist.line_end());
     }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The Debian packages that packaging/build-deb made, unpacked into a scratch root: Debian's
-// games layout, what the package says of itself, what lintian says of it, its debug symbols
-// apart, and the program run there from an empty folder. Then a staged install of this build
-// under a prefix of its own, which finds its tables the same way.
+// The Debian packages that packaging/build-deb made with dpkg-buildpackage, installed side by
+// side into a scratch root with dpkg --root: Debian's games layout split over vorlantic,
+// vorlantic-sheet and vorlantic-data, what each says of itself, what lintian says of them, the
+// debug symbols apart, the programs run from that root, and a removal that leaves nothing. Then
+// a staged install of this build under a prefix of its own, which finds its tables the same way.
 #include "harness.hpp"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -27,8 +30,8 @@ const fs::path PACKAGE_DATA = "/usr/share/games/vorlantic";
 const std::set<std::string> ACCEPTED_TAGS = {
     // Pieces of the tabletop map's key names "bounds" and "environment", which the compiler
     // stores as immediate operands in the code: no text of the program holds these words.
-    "I: vorlantic: spelling-error-in-binary boun bound [usr/games/vorlantic-sheet]",
-    "I: vorlantic: spelling-error-in-binary ment meant [usr/games/vorlantic-sheet]",
+    "I: vorlantic-sheet: spelling-error-in-binary boun bound [usr/games/vorlantic-sheet]",
+    "I: vorlantic-sheet: spelling-error-in-binary ment meant [usr/games/vorlantic-sheet]",
 };
 
 // The name lines of a monster table (every fourth entry line from the first).
@@ -125,13 +128,52 @@ void expect_themes_listed(const fs::path& program) {
     options.args = {"--help"};
     e2e::Captured help = e2e::run_without_terminal(options);
     EXPECT_EQ(help.exit_code, 0) << help.err;
-    for (const char* theme : {"bandit-hold", "crypt", "cult-temple", "flooded-caves"}) {
+    for (const char* theme : {"bandit-hold", "city-sewers", "crypt", "cult-temple", "dwarf-mine",
+                              "fey-hollow", "flooded-caves", "wizard-tower"}) {
         SCOPED_TRACE(theme);
         EXPECT_NE(help.out.find("  " + std::string(theme) + " "), std::string::npos) << help.out;
     }
 }
 
-// The packages that e2e.package.build made (ctest runs it first), unpacked once for all tests
+// A command's output, or "" with a failure when it did not succeed; log keeps it.
+std::string output_of(const std::string& command, const fs::path& log) {
+    const bool ok = e2e::run_logged(command, log);
+    EXPECT_TRUE(ok) << command << "\n" << e2e::file_bytes(log);
+    return ok ? e2e::file_bytes(log) : std::string();
+}
+
+// A root of its own for dpkg: its database, and the packages installed there.
+struct Root {
+    fs::path path;
+    std::string dpkg(const std::string& what, const fs::path& log) const {
+        return output_of(
+            "dpkg --root='" + path.string() + "' --force-depends --force-not-root " + what, log);
+    }
+};
+
+Root make_root(const fs::path& path) {
+    for (const char* folder : {"var/lib/dpkg/updates", "var/lib/dpkg/info"})
+        fs::create_directories(path / folder);
+    std::ofstream(path / "var/lib/dpkg/status").flush();
+    return Root{path};
+}
+
+// Every file and link under dir but dpkg's own database, by its path relative to dir.
+std::set<std::string> installed_under(const fs::path& dir) {
+    std::set<std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator at(dir, error), end; !error && at != end;
+         at.increment(error)) {
+        const std::string name = at->path().lexically_relative(dir).string();
+        if (name.rfind("var/lib/dpkg", 0) == 0) continue;
+        if (!at->is_directory()) files.insert(name);
+    }
+    return files;
+}
+
+const char* const PACKAGES[] = {"vorlantic", "vorlantic-sheet", "vorlantic-data"};
+
+// The packages that e2e.package.build made (ctest runs it first), installed once for all tests
 // of the suite.
 class Package : public ::testing::Test {
   protected:
@@ -140,25 +182,36 @@ class Package : public ::testing::Test {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(VORLANTIC_PACKAGE_DIR, error)) {
             const std::string name = entry.path().filename().string();
-            if (entry.path().extension() != ".deb") continue;
-            debs_.push_back(entry.path());
-            if (name.rfind("vorlantic_", 0) == 0) deb_ = entry.path();
-            if (name.rfind("vorlantic-dbgsym_", 0) == 0) dbgsym_ = entry.path();
+            const std::string extension = entry.path().extension().string();
+            if (extension == ".changes") changes_ = entry.path();
+            if (extension != ".deb") continue;
+            const std::string package = name.substr(0, name.find('_'));
+            if (name.find("_" + VERSION + "_") != std::string::npos) debs_[package] = entry.path();
         }
-        if (deb_.empty() || dbgsym_.empty()) {
-            problem_ = std::string("no vorlantic and vorlantic-dbgsym package in ") +
-                       VORLANTIC_PACKAGE_DIR + ": run through ctest, whose e2e.package.build " +
-                       "makes them";
-            return;
+        for (const char* package : {"vorlantic", "vorlantic-sheet", "vorlantic-data",
+                                    "vorlantic-dbgsym", "vorlantic-sheet-dbgsym"}) {
+            if (!debs_.count(package)) {
+                problem_ = std::string("no ") + package + " " + VERSION + " package in " +
+                           VORLANTIC_PACKAGE_DIR + ": run through ctest, whose " +
+                           "e2e.package.build makes them";
+                return;
+            }
         }
-        root_ = *scratch_ / "root";
+        root_ = make_root(*scratch_ / "root");
         dbgroot_ = *scratch_ / "dbgsym";
-        const fs::path log = *scratch_ / "unpack.log";
-        if (!e2e::run_logged("dpkg -x '" + deb_.string() + "' '" + root_.string() +
-                                 "' && dpkg -x '" + dbgsym_.string() + "' '" + dbgroot_.string() +
-                                 "'",
-                             log))
-            problem_ = "dpkg -x failed:\n" + e2e::file_bytes(log);
+        std::string install = "-i";
+        for (const char* package : PACKAGES)
+            install += " '" + debs_[package].string() + "'";
+        const fs::path log = *scratch_ / "install.log";
+        const bool installed = e2e::run_logged("dpkg --root='" + root_.path.string() +
+                                                   "' --force-depends --force-not-root " + install,
+                                               log) &&
+                               e2e::run_logged("dpkg -x '" + debs_["vorlantic-dbgsym"].string() +
+                                                   "' '" + dbgroot_.string() + "' && dpkg -x '" +
+                                                   debs_["vorlantic-sheet-dbgsym"].string() +
+                                                   "' '" + dbgroot_.string() + "'",
+                                               *scratch_ / "dbgsym.log");
+        if (!installed) problem_ = "the packages did not install:\n" + e2e::file_bytes(log);
     }
     static void TearDownTestSuite() {
         delete scratch_;
@@ -168,53 +221,87 @@ class Package : public ::testing::Test {
         if (!problem_.empty()) FAIL() << problem_;
     }
 
-    static fs::path program() { return root_ / "usr/games/vorlantic"; }
-    static fs::path data() { return root_ / "usr/share/games/vorlantic"; }
-    // A command's output, or "" with a failure when it did not succeed.
+    static fs::path root() { return root_.path; }
+    static fs::path program() { return root() / "usr/games/vorlantic"; }
+    static fs::path data() { return root() / "usr/share/games/vorlantic"; }
     static std::string output_of(const std::string& command) {
-        const fs::path log = *scratch_ / "command.log";
-        const bool ok = e2e::run_logged(command, log);
-        EXPECT_TRUE(ok) << command << "\n" << e2e::file_bytes(log);
-        return ok ? e2e::file_bytes(log) : std::string();
+        return ::output_of(command, *scratch_ / "command.log");
     }
-    static std::string field(const fs::path& deb, const char* name) {
-        return output_of("dpkg-deb -f '" + deb.string() + "' " + name);
+    static std::string field(const std::string& package, const char* name) {
+        return output_of("dpkg-deb -f '" + debs_[package].string() + "' " + name);
+    }
+    // The files of an installed package, relative to the root.
+    static std::set<std::string> files_of(const std::string& package) {
+        std::istringstream listed(root_.dpkg("-L " + package, *scratch_ / "list.log"));
+        std::set<std::string> files;
+        for (std::string line; std::getline(listed, line);) {
+            const fs::path path = root() / line.substr(1);
+            if (!line.empty() && line != "/." && !fs::is_directory(path))
+                files.insert(line.substr(1));
+        }
+        return files;
     }
 
     static inline e2e::Scratch* scratch_ = nullptr;
     static inline std::string problem_;
-    static inline std::vector<fs::path> debs_;
-    static inline fs::path deb_;
-    static inline fs::path dbgsym_;
-    static inline fs::path root_;
+    static inline std::map<std::string, fs::path> debs_;
+    static inline fs::path changes_;
+    static inline Root root_;
     static inline fs::path dbgroot_;
 };
 
-TEST_F(Package, FollowsTheGamesLayout) {
-    for (const char* name : {"usr/games/vorlantic", "usr/games/vorlantic-sheet"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(fs::is_regular_file(root_ / name));
-        EXPECT_NE(fs::status(root_ / name).permissions() & fs::perms::others_exec, fs::perms::none);
-    }
-    for (const char* name :
-         {"usr/share/man/man6/vorlantic.6.gz", "usr/share/man/man6/vorlantic-sheet.6.gz",
+// Each package holds its part of the layout: the builder with its page, launcher and icon; the
+// sheet program with its page; the tables and themes, byte for byte, in the data package.
+TEST_F(Package, FollowTheGamesLayoutEachWithItsOwnPart) {
+    struct Part {
+        const char* package;
+        std::vector<std::string> holds;
+        std::vector<std::string> never;
+    };
+    const Part parts[] = {
+        {"vorlantic",
+         {"usr/games/vorlantic", "usr/share/man/man6/vorlantic.6.gz",
+          "usr/share/applications/vorlantic.desktop",
+          "usr/share/metainfo/example.vorlantic.vorlantic.metainfo.xml",
+          "usr/share/icons/hicolor/scalable/apps/vorlantic.svg",
           "usr/share/doc/vorlantic/copyright", "usr/share/doc/vorlantic/changelog.gz",
           "usr/share/doc/vorlantic/README.md.gz", "usr/share/doc/vorlantic/NOTICE",
-          "usr/share/lintian/overrides/vorlantic"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(fs::is_regular_file(root_ / name));
+          "usr/share/bash-completion/completions/vorlantic"},
+         {"usr/games/vorlantic-sheet", "usr/share/games/vorlantic/level1.tbl"}},
+        {"vorlantic-sheet",
+         {"usr/games/vorlantic-sheet", "usr/share/man/man6/vorlantic-sheet.6.gz",
+          "usr/share/doc/vorlantic-sheet/copyright", "usr/share/doc/vorlantic-sheet/changelog.gz",
+          "usr/share/bash-completion/completions/vorlantic-sheet"},
+         {"usr/games/vorlantic", "usr/share/games/vorlantic/level1.tbl"}},
+        {"vorlantic-data",
+         {"usr/share/games/vorlantic/level1.tbl",
+          "usr/share/games/vorlantic/themes/crypt/about.txt",
+          "usr/share/lintian/overrides/vorlantic-data", "usr/share/doc/vorlantic-data/copyright"},
+         {"usr/games/vorlantic", "usr/games/vorlantic-sheet"}},
+    };
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.package);
+        const std::set<std::string> files = files_of(part.package);
+        for (const std::string& name : part.holds) {
+            EXPECT_TRUE(files.count(name)) << name;
+            EXPECT_TRUE(fs::exists(root() / name)) << name;
+        }
+        for (const std::string& name : part.never)
+            EXPECT_FALSE(files.count(name)) << name;
     }
+    for (const char* name : {"usr/games/vorlantic", "usr/games/vorlantic-sheet"})
+        EXPECT_NE(fs::status(root() / name).permissions() & fs::perms::others_exec, fs::perms::none)
+            << name;
     // Nothing outside the layout: no bin/ folder, no data folder of another layout, no
     // uncompressed page, no licence beside the copyright file.
     for (const char* name : {"usr/bin", "usr/local", "usr/share/vorlantic",
                              "usr/share/man/man6/vorlantic.6", "usr/share/doc/vorlantic/LICENSE"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(fs::exists(root_ / name));
+        EXPECT_FALSE(fs::exists(root() / name));
     }
     // The data folder holds the shipped tables and themes and nothing else, byte for byte.
     const std::set<std::string> shipped = shipped_table_files();
     EXPECT_GE(shipped.size(), 20u + 4u);
-    EXPECT_TRUE(shipped.count("themes/crypt/about.txt"));
     EXPECT_EQ(files_under(data()), shipped);
     for (const std::string& name : shipped) {
         SCOPED_TRACE(name);
@@ -223,42 +310,56 @@ TEST_F(Package, FollowsTheGamesLayout) {
     }
 }
 
-TEST_F(Package, SaysWhatItIsWhoMadeItAndWhatItNeeds) {
+// What each says of itself and needs: the builder no graphics library, the sheet program no
+// terminal library, the tables no architecture; the fonts compiled into the builder named.
+TEST_F(Package, SayWhatTheyAreAndWhatEachNeeds) {
     struct Case {
+        const char* package;
         const char* field;
-        std::vector<const char*> holds;
+        std::vector<std::string> holds;
+        std::vector<std::string> never;
     };
     const Case cases[] = {
-        {"Package", {"vorlantic"}},
-        {"Version", {VERSION.c_str()}},
-        {"Section", {"games"}},
-        {"Maintainer", {"Vorlantic Quennick developers <dev@vorlantic.example>"}},
-        // The libraries of both programs, and the sheets' font.
-        {"Depends",
-         {"libc6", "libncursesw6", "libstdc++6", "libcairo2", "libpangocairo-1.0-0", "libpaper1",
-          "libpng16-16", "libglib2.0-0", "fonts-dejavu-core"}},
+        {"vorlantic", "Version", {VERSION}, {}},
+        {"vorlantic", "Section", {"games"}, {}},
+        {"vorlantic", "Maintainer", {"Vorlantic Quennick developers <dev@vorlantic.example>"}, {}},
+        {"vorlantic",
+         "Depends",
+         {"libc6", "libncursesw6", "libstdc++6", "vorlantic-data (= " + VERSION + ")"},
+         {"libcairo2", "libpango", "libpaper1", "libglib2.0-0"}},
         // Printing loads the CUPS client library when a level or a sheet is printed.
-        {"Recommends", {"libcups2"}},
+        {"vorlantic", "Recommends", {"libcups2", "vorlantic-sheet"}, {}},
+        {"vorlantic", "Built-Using", {"hershey-fonts (= "}, {}},
+        {"vorlantic-sheet",
+         "Depends",
+         {"libcairo2", "libpangocairo-1.0-0", "libpaper1", "libpng16-16", "libglib2.0-0",
+          "fonts-dejavu-core"},
+         {"libncurses", "libtinfo"}},
+        {"vorlantic-sheet", "Recommends", {"libcups2", "vorlantic-data"}, {}},
+        {"vorlantic-data", "Architecture", {"all"}, {}},
+        {"vorlantic-data", "Depends", {}, {"lib"}},
+        {"vorlantic-dbgsym", "Depends", {"vorlantic (= " + VERSION + ")"}, {}},
+        {"vorlantic-sheet-dbgsym", "Depends", {"vorlantic-sheet (= " + VERSION + ")"}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
-        const std::string value = field(deb_, c.field);
-        for (const char* part : c.holds)
+        SCOPED_TRACE(std::string(c.package) + " " + c.field);
+        const std::string value = field(c.package, c.field);
+        for (const std::string& part : c.holds)
             EXPECT_NE(value.find(part), std::string::npos) << value;
+        for (const std::string& part : c.never)
+            EXPECT_EQ(value.find(part), std::string::npos) << value;
     }
-    EXPECT_EQ(field(dbgsym_, "Depends"), "vorlantic (= " + VERSION + ")\n");
-    EXPECT_EQ(field(dbgsym_, "Section"), "debug\n");
 }
 
-// The manual pages and the changelog name this version; the copyright file covers the program,
+// The manual pages and the changelogs name this version; the copyright file covers the program,
 // the tables and the fonts compiled in, with the acknowledgements the fonts' terms ask for.
-TEST_F(Package, DocumentsNameThisVersionAndTheTermsOfWhatItHolds) {
+TEST_F(Package, DocumentsNameThisVersionAndTheTermsOfWhatTheyHold) {
     const std::regex title("\\.TH [A-Z-]+ 6 [0-9]{4}-[0-9]{2}-[0-9]{2} \"vorlantic ([^\"]*)\" "
                            "\"Games Manual\"");
     for (const char* page : {"vorlantic.6.gz", "vorlantic-sheet.6.gz"}) {
         SCOPED_TRACE(page);
         std::istringstream text(
-            output_of("zcat '" + (root_ / "usr/share/man/man6" / page).string() + "'"));
+            output_of("zcat '" + (root() / "usr/share/man/man6" / page).string() + "'"));
         std::string line;
         while (std::getline(text, line) && line.rfind(".TH ", 0) != 0) {
         }
@@ -266,26 +367,29 @@ TEST_F(Package, DocumentsNameThisVersionAndTheTermsOfWhatItHolds) {
         ASSERT_TRUE(std::regex_match(line, version, title)) << line;
         EXPECT_EQ(version[1], VERSION);
     }
-    const std::string changelog =
-        output_of("zcat '" + (root_ / "usr/share/doc/vorlantic/changelog.gz").string() + "'");
-    EXPECT_EQ(changelog.rfind("vorlantic (" + VERSION + ") ", 0), 0u) << changelog.substr(0, 200);
-    EXPECT_NE(changelog.find("vorlantic (0.1.0) "), std::string::npos);
-
-    const std::string copyright = e2e::file_bytes(root_ / "usr/share/doc/vorlantic/copyright");
-    for (const char* part :
-         {"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n",
-          "\nFiles: *\n", "\nFiles: tables/*\n", "\nLicense: Expat\n",
-          "\nLicense: hershey-license\n", "The Hershey Fonts were originally created by Dr.",
-          "was originally created by", "James Hurt"}) {
-        SCOPED_TRACE(part);
-        EXPECT_NE(copyright.find(part), std::string::npos);
+    for (const char* package : PACKAGES) {
+        SCOPED_TRACE(package);
+        const fs::path doc = root() / "usr/share/doc" / package;
+        const std::string changelog = output_of("zcat '" + (doc / "changelog.gz").string() + "'");
+        EXPECT_EQ(changelog.rfind("vorlantic (" + VERSION + ") ", 0), 0u)
+            << changelog.substr(0, 200);
+        EXPECT_NE(changelog.find("vorlantic (0.1.0) "), std::string::npos);
+        const std::string copyright = e2e::file_bytes(doc / "copyright");
+        for (const char* part :
+             {"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n",
+              "\nFiles: *\n", "\nFiles: tables/*\n", "\nLicense: Expat\n",
+              "\nLicense: hershey-license\n", "The Hershey Fonts were originally created by Dr.",
+              "was originally created by", "James Hurt"}) {
+            SCOPED_TRACE(part);
+            EXPECT_NE(copyright.find(part), std::string::npos);
+        }
     }
 }
 
-TEST_F(Package, ProgramsAreStrippedAndTheirSymbolsAreInTheDbgsymPackage) {
+TEST_F(Package, ProgramsAreStrippedAndTheirSymbolsAreInTheDbgsymPackages) {
     for (const char* name : {"vorlantic", "vorlantic-sheet"}) {
         SCOPED_TRACE(name);
-        const fs::path program = root_ / "usr/games" / name;
+        const fs::path program = root() / "usr/games" / name;
         const std::string sections = output_of("readelf -SW '" + program.string() + "'");
         EXPECT_EQ(sections.find(".debug_info"), std::string::npos);
         EXPECT_EQ(sections.find(".symtab"), std::string::npos);
@@ -306,7 +410,7 @@ TEST_F(Package, ProgramsAreStrippedAndTheirSymbolsAreInTheDbgsymPackage) {
 TEST_F(Package, ProgramsHoldNoPathOfTheBuildMachine) {
     for (const char* name : {"vorlantic", "vorlantic-sheet"}) {
         SCOPED_TRACE(name);
-        const std::string bytes = e2e::file_bytes(root_ / "usr/games" / name);
+        const std::string bytes = e2e::file_bytes(root() / "usr/games" / name);
         ASSERT_FALSE(bytes.empty());
         for (const std::string& path : {std::string("/usr/local"), e2e::source_dir().string()}) {
             SCOPED_TRACE(path);
@@ -315,13 +419,12 @@ TEST_F(Package, ProgramsHoldNoPathOfTheBuildMachine) {
     }
 }
 
-// lintian as the README runs it: no error and no warning, and no other tag than those accepted
-// above.
+// lintian on the upload as make deb runs it: no error and no warning, and no other tag than
+// those accepted above.
 TEST_F(Package, LintianReportsNoTagBeyondTheAcceptedOnes) {
-    std::string command = "lintian --pedantic -E -I --fail-on none";
-    for (const fs::path& deb : debs_)
-        command += " '" + deb.string() + "'";
-    const std::string report = output_of(command);
+    ASSERT_FALSE(changes_.empty());
+    const std::string report =
+        output_of("lintian --pedantic -E -I --fail-on none '" + changes_.string() + "'");
     const std::regex tag_line("^([EWIPXO]): \\S+: \\S+.*$");
     std::istringstream lines(report);
     std::string line;
@@ -332,12 +435,12 @@ TEST_F(Package, LintianReportsNoTagBeyondTheAcceptedOnes) {
     EXPECT_EQ(unexpected, "") << "lintian said:\n" << report;
 }
 
-TEST_F(Package, RunsFromAnEmptyFolderWithItsOwnTablesAndThemes) {
+TEST_F(Package, RunFromTheirRootWithTheirOwnTablesAndThemes) {
     expect_level_from_tables(program(), data());
     expect_themes_listed(program());
 }
 
-// Without a table beside it, the unpacked program says which table and where it looked: beside
+// Without a table beside it, the installed program says which table and where it looked: beside
 // itself, then in the package's own data folder, never a folder of the build machine.
 TEST_F(Package, MissingTableNamesTheFolderBesideTheProgramAndThePackagesOwn) {
     if (fs::exists(PACKAGE_DATA / "level1.tbl"))
@@ -358,23 +461,53 @@ TEST_F(Package, MissingTableNamesTheFolderBesideTheProgramAndThePackagesOwn) {
         << t.dump();
 }
 
-// make install PREFIX=...: this build installed under a prefix of its own lays out its files
-// as the package does and finds its tables and themes from its own folder.
+// Installed side by side into a root of their own, the three packages come out again with
+// nothing left behind.
+TEST_F(Package, InstallSideBySideAndRemoveWithoutLeftovers) {
+    e2e::Scratch scratch;
+    const Root other = make_root(scratch / "root");
+    std::string install = "-i";
+    for (const char* package : PACKAGES)
+        install += " '" + debs_[package].string() + "'";
+    other.dpkg(install, scratch / "install.log");
+    const std::set<std::string> installed = installed_under(other.path);
+    EXPECT_TRUE(installed.count("usr/games/vorlantic"));
+    EXPECT_TRUE(installed.count("usr/games/vorlantic-sheet"));
+    EXPECT_TRUE(installed.count("usr/share/games/vorlantic/level1.tbl"));
+    const std::string status = other.dpkg("-l", scratch / "status.log");
+    for (const char* package : PACKAGES)
+        EXPECT_TRUE(std::regex_search(status, std::regex(std::string("\\nii +") + package + " ")))
+            << status;
+    other.dpkg("--purge vorlantic vorlantic-sheet vorlantic-data", scratch / "purge.log");
+    EXPECT_EQ(installed_under(other.path), std::set<std::string>{});
+}
+
+// make install PREFIX=...: this build installed under a prefix of its own, stripped, lays out
+// its files as the package does and finds its tables and themes from its own folder.
 TEST(StagedInstall, FollowsTheGamesLayoutAndFindsItsTablesUnderAnyPrefix) {
     e2e::Scratch scratch;
     const fs::path prefix = scratch / "opt/quest";
     const fs::path log = scratch / "install.log";
     ASSERT_TRUE(e2e::run_logged("'" CMAKE_COMMAND "' --install '" VORLANTIC_BUILD_DIR
-                                "' --prefix '" +
+                                "' --strip --prefix '" +
                                     prefix.string() + "'",
                                 log))
         << e2e::file_bytes(log);
-    for (const char* name :
-         {"games/vorlantic", "games/vorlantic-sheet", "share/man/man6/vorlantic.6",
-          "share/man/man6/vorlantic-sheet.6", "share/doc/vorlantic/README.md",
-          "share/doc/vorlantic/LICENSE", "share/doc/vorlantic/NOTICE"}) {
+    for (const char* name : {"games/vorlantic", "games/vorlantic-sheet",
+                             "share/man/man6/vorlantic.6", "share/man/man6/vorlantic-sheet.6",
+                             "share/doc/vorlantic/README.md", "share/doc/vorlantic/LICENSE",
+                             "share/doc/vorlantic/NOTICE", "share/applications/vorlantic.desktop",
+                             "share/metainfo/example.vorlantic.vorlantic.metainfo.xml",
+                             "share/icons/hicolor/scalable/apps/vorlantic.svg",
+                             "share/bash-completion/completions/vorlantic",
+                             "share/bash-completion/completions/vorlantic-sheet"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(fs::is_regular_file(prefix / name));
+    }
+    for (const char* name : {"games/vorlantic", "games/vorlantic-sheet"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(e2e::run_logged("readelf -SW '" + (prefix / name).string() + "'", log));
+        EXPECT_EQ(e2e::file_bytes(log).find(".symtab"), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(prefix / "bin"));
     const fs::path data = prefix / "share/games/vorlantic";

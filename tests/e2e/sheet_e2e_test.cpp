@@ -143,8 +143,9 @@ TEST_F(Sheet, ThePdfIsTheMapThenTheModuleRoomByRoom) {
               text_of_module.find("There are stairs") != std::string::npos);
     EXPECT_NE(first.find("page 1 of " + std::to_string(pages)), std::string::npos);
 
-    // Every room under its heading once; a page begins with a room's heading, the module's
-    // opening, or a room continued from the page before.
+    // Every room under its heading once; a page begins with a block's heading (the note, the
+    // entrance and joins, the roaming monsters, the rooms), a room's heading, or a room
+    // continued from the page before.
     const int rooms = room_headings(text_of_module);
     std::string all;
     for (int page = 2; page <= pages; ++page) {
@@ -157,7 +158,10 @@ TEST_F(Sheet, ThePdfIsTheMapThenTheModuleRoomByRoom) {
         std::string line;
         while (std::getline(lines, line) && line.find_first_not_of(" \f") == std::string::npos) {
         }
-        const bool opens = line.rfind("The gamemaster", 0) == 0 || line.rfind("Room ", 0) == 0;
+        const bool opens = line.rfind("The gamemaster", 0) == 0 ||
+                           line.rfind("Entrance and joins", 0) == 0 ||
+                           line.rfind("Roaming monsters", 0) == 0 || line.rfind("Room ", 0) == 0 ||
+                           line == "Rooms";
         EXPECT_TRUE(opens) << "the page begins with \"" << line << "\"";
         if (line.rfind("Room ", 0) == 0 && line.find("(continued)") == std::string::npos) {
             EXPECT_TRUE(std::regex_search(line, std::regex("^Room [0-9]+"))) << line;
@@ -205,7 +209,9 @@ TEST_F(Sheet, PaperComesFromTheSystemUnlessItIsAskedFor) {
 
 // The squares of the PNG that the module file's own text points out.
 TEST_F(Sheet, ThePngShowsWallFloorRockAndWaterWhereTheMapTextHasThem) {
-    sheet_e2e::Ran ran = sheet({"-f", "png", "-f", "svg", "DLEV1.MOD"});
+    // The builder's map alone, at a grid that keeps the pictures small.
+    sheet_e2e::Ran ran =
+        sheet({"-f", "png", "-f", "svg", "--grid", "20", "--joins=none", "DLEV1.MOD"});
     ASSERT_EQ(ran.status, 0) << ran.err;
     const testing_support::MapText map = map_of(module("DLEV1.MOD"));
     ASSERT_EQ(map.rows, 24);
@@ -307,7 +313,7 @@ class TabletopCopies : public Sheet, public ::testing::WithParamInterface<bool> 
 
 TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoined) {
     const bool players = GetParam();
-    std::vector<std::string> args = {"-f", "uvtt", "DLEV1.MOD"};
+    std::vector<std::string> args = {"-f", "uvtt", "--grid", "20", "DLEV1.MOD"};
     if (players) args.insert(args.begin(), "--players");
     sheet_e2e::Ran ran = sheet(args);
     ASSERT_EQ(ran.status, 0) << ran.err;
@@ -325,7 +331,8 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
     }
     const bool secret = has_secret_door(map_of(module("DLEV1.MOD")));
     if (players && secret) {
-        Tabletop gm = (sheet({"-f", "uvtt", "DLEV1.MOD"}), read_tabletop(dir / "DLEV1.dd2vtt"));
+        Tabletop gm = (sheet({"-f", "uvtt", "--grid", "20", "DLEV1.MOD"}),
+                       read_tabletop(dir / "DLEV1.dd2vtt"));
         EXPECT_LT(t.map["portals"].size(), gm.map["portals"].size());
     }
 
@@ -347,6 +354,8 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
                 const double dx = std::cos(angle), dy = std::sin(angle);
                 const double reach = t.walls.reach(from, dx, dy, 0.1, 250);
                 for (double s = 0; s < reach - 0.3; s += 0.25) {
+                    // A ray that grazes a line sees its blurred edge, whatever lies beyond.
+                    if (t.walls.nearest({from.x + dx * s, from.y + dy * s}, 0.3) < 0.3) continue;
                     Shade seen = pixel({from.x + dx * s, from.y + dy * s});
                     ASSERT_TRUE(seen != Shade::rock && seen != Shade::water)
                         << "a ray from (" << from.x << ", " << from.y << ") sees "
@@ -359,6 +368,19 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
     EXPECT_GT(rays, 2000);
 
     // The floor the picture shows joined: its pixels, flooded, that are no ink, rock or water.
+    // The image shows a secret door as the wall the players see; its portal is a way through.
+    std::vector<bool> portal(static_cast<std::size_t>(t.image.width() * t.image.height()), false);
+    for (const auto& door : t.map["portals"]) {
+        const double ax = door["bounds"][0]["x"], bx = door["bounds"][1]["x"];
+        const double ay = door["bounds"][0]["y"], by = door["bounds"][1]["y"];
+        const double x0 = std::min(ax, bx) - 0.3, x1 = std::max(ax, bx) + 0.3;
+        const double y0 = std::min(ay, by) - 0.3, y1 = std::max(ay, by) + 0.3;
+        for (int y = std::max(0, static_cast<int>(y0 * GRID));
+             y < std::min(t.image.height(), static_cast<int>(y1 * GRID)); ++y)
+            for (int x = std::max(0, static_cast<int>(x0 * GRID));
+                 x < std::min(t.image.width(), static_cast<int>(x1 * GRID)); ++x)
+                portal[static_cast<std::size_t>(y * t.image.width() + x)] = true;
+    }
     std::vector<int> region(static_cast<std::size_t>(t.image.width() * t.image.height()), -1);
     auto flood = [&](int x0, int y0, int id) {
         std::deque<std::pair<int, int>> todo{{x0, y0}};
@@ -373,6 +395,8 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
                 int& r = region[static_cast<std::size_t>(ny * t.image.width() + nx)];
                 if (r != -1) continue;
                 Shade s = shade_of(t.image.at(nx, ny));
+                if (s == Shade::ink && portal[static_cast<std::size_t>(ny * t.image.width() + nx)])
+                    s = Shade::other;
                 if (s == Shade::ink || s == Shade::rock || s == Shade::water) continue;
                 r = id;
                 todo.emplace_back(nx, ny);
@@ -498,8 +522,10 @@ TEST_F(Sheet, TheCommandLineIsGnuStyle) {
     sheet_e2e::Ran wrong = sheet({"--format=jpg", "DLEV1.MOD"});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
-    EXPECT_EQ(wrong.err.rfind("vorlantic-sheet: unknown format 'jpg'", 0), 0u) << wrong.err;
-    EXPECT_NE(wrong.err.find(help.out), std::string::npos);
+    // One line names the mistake, the next where the help is, as the program was started.
+    EXPECT_EQ(wrong.err,
+              "vorlantic-sheet: unknown format 'jpg' (pdf, svg, png, uvtt or html)\nTry '" + SHEET +
+                  " --help' for more information.\n");
     sheet_e2e::Ran quiet = sheet({"-q", "DLEV1.MOD"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out, "");

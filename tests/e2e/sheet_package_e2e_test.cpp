@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The Debian package holds vorlantic-sheet and its manual page, names what it needs to run, and
-// the unpacked program makes a sheet of a module file.
+// The Debian package vorlantic-sheet holds the sheet program and its manual page, names what it
+// needs to run, and the unpacked program makes a sheet of a module file.
 #include "harness.hpp"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,9 @@ class SheetPackage : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const auto& entry : fs::directory_iterator(VORLANTIC_PACKAGE_DIR))
-            if (entry.path().filename().string().rfind("vorlantic_", 0) == 0) deb = entry.path();
+            if (entry.path().filename().string().rfind("vorlantic-sheet_", 0) == 0 &&
+                entry.path().extension() == ".deb")
+                deb = entry.path();
         ASSERT_FALSE(deb.empty()) << "no package: run through ctest, whose e2e.package.build "
                                      "makes it";
         ASSERT_TRUE(e2e::run_logged(

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What could hold a run or break it from outside, through the real program: a module file that
 // is a FIFO nobody reads or whose reader quits, a print server that accepts and never answers,
-// and a second run in the same folder. Each ends with a message, the terminal given back,
-// status 1, and every file that was accepted kept.
+// and a second run in the same folder, also in one the runs cannot list. Each ends with a
+// message, the terminal given back, status 1, and every file that was accepted kept.
 #include "dialogue.hpp"
 #include "harness.hpp"
 
@@ -303,30 +303,44 @@ TEST(Stalls, ASilentPrintServerIsNamedAsSuch) {
 }
 
 // Two runs in one folder would write into each other's files: the second is refused at once
-// and the first goes on; the lock ends with the run that held it.
+// and the first goes on; the lock ends with the run that held it. A folder the runs may write
+// but not list (mode 0333, and runs of a user that mode stops) is locked the same.
 TEST(Stalls, ASecondRunInTheSameFolderIsRefused) {
-    e2e::Scratch dir;
-    dir.copy_tables();
-    Terminal first(Options(dir.path()));
-    ASSERT_TRUE(e2e::wait_menu(first)) << first.dump();
-    {
-        Terminal second(Options(dir.path()));
-        ASSERT_TRUE(second.wait_exit()) << second.dump();
-        EXPECT_EQ(second.exit_code(), 1);
-        EXPECT_NE(second.flat_text().find("Another Vorlantic Quennick run is writing its levels "
-                                          "in this folder."),
-                  std::string::npos)
-            << second.dump();
-    }
-    first.send("56" + std::string("1") + ENTER);
-    ASSERT_TRUE(e2e::finish_levels(first, 1)) << first.dump();
-    EXPECT_TRUE(first.shows(DONE)) << first.dump();
-    EXPECT_EQ(dir.read("DLEV1.MOD").find("LEVEL 1"), dir.read("DLEV1.MOD").rfind("LEVEL 1"));
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "a folder" : "a folder that cannot be listed");
+        e2e::Scratch dir;
+        dir.copy_tables();
+        Options options(dir.path());
+        if (!listed) {
+            options.account = e2e::rights_account();
+            dir.give_to(options.account);
+            fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::owner_exec |
+                                            fs::perms::group_write | fs::perms::group_exec |
+                                            fs::perms::others_write | fs::perms::others_exec);
+        }
+        Terminal first(options);
+        ASSERT_TRUE(e2e::wait_menu(first)) << first.dump();
+        {
+            Terminal second(options);
+            ASSERT_TRUE(second.wait_exit()) << second.dump();
+            EXPECT_EQ(second.exit_code(), 1);
+            EXPECT_NE(second.flat_text().find("Another Vorlantic Quennick run is writing its "
+                                              "levels in this folder."),
+                      std::string::npos)
+                << second.dump();
+        }
+        first.send("56" + std::string("1") + ENTER);
+        ASSERT_TRUE(e2e::finish_levels(first, 1)) << first.dump();
+        EXPECT_TRUE(first.shows(DONE)) << first.dump();
+        std::string module = dir.read("DLEV1.MOD");
+        EXPECT_NE(module.find("LEVEL 1"), std::string::npos);
+        EXPECT_EQ(module.find("LEVEL 1"), module.rfind("LEVEL 1"));
 
-    Terminal third(Options(dir.path()));
-    EXPECT_TRUE(e2e::wait_menu(third)) << third.dump();
-    third.send(std::string(e2e::CTRL_C));
-    EXPECT_TRUE(third.wait_exit()) << third.dump();
+        Terminal third(options);
+        EXPECT_TRUE(e2e::wait_menu(third)) << third.dump();
+        third.send(std::string(e2e::CTRL_C));
+        EXPECT_TRUE(third.wait_exit()) << third.dump();
+    }
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/draw/key.hpp"
 
+#include "sheet/draw/entry_text.hpp"
+#include "sheet/draw/guide.hpp"
 #include "sheet/draw/style.hpp"
 #include "sheet/draw/typeset.hpp"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 
 namespace sheet {
@@ -62,16 +63,6 @@ Piece paragraph(SharedLayout layout, Colour colour = style::INK, double after = 
     return {height, [layout, colour](cairo_t* cr, double x, double y) {
                 show(cr, layout.get(), x, y, colour);
             }};
-}
-
-std::string joined(const std::vector<std::string>& lines, const char* between) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (line.empty()) continue;
-        if (!text.empty()) text += between;
-        text += line;
-    }
-    return text;
 }
 
 // A table: column widths, a row of headings, then the rows; each cell may draw more than text.
@@ -151,23 +142,6 @@ std::function<double(cairo_t*, double, double, bool)> hit_point_boxes(int hit_po
     };
 }
 
-// "a heap of rags, a heap of rags" as "a heap of rags (x2)", in the order first met.
-std::string counted(const std::vector<std::string>& items) {
-    std::vector<std::string> order;
-    std::map<std::string, int> count;
-    for (const std::string& item : items) {
-        if (item.empty()) continue;
-        if (count[item]++ == 0) order.push_back(item);
-    }
-    std::string text;
-    for (const std::string& item : order) {
-        if (!text.empty()) text += "; ";
-        text += item;
-        if (count[item] > 1) text += " (\u00d7" + std::to_string(count[item]) + ")";
-    }
-    return text;
-}
-
 Piece room_heading(cairo_t* cr, const Room& room, double width, bool continued) {
     std::string head = "Room " + std::to_string(room.number);
     std::string name = room.empty ? "empty" : room.name;
@@ -232,13 +206,15 @@ void add_treasure(cairo_t* cr, const Room& room, double width, std::vector<Piece
     pieces.back().height += AFTER_PARAGRAPH - 2;
 }
 
-KeyBlock room_block(cairo_t* cr, const Room& room, double width) {
+KeyBlock room_block(cairo_t* cr, const Room& room, double width, const RoomExits* exits) {
     KeyBlock block;
     block.pieces.push_back(room_heading(cr, room, width, false));
     block.continued = [cr, &room, width] { return room_heading(cr, room, width, true); };
     if (!room.description.empty())
         block.pieces.push_back(
             paragraph(text_layout(cr, joined(room.description, " "), style::FONT, BODY, width)));
+    if (exits != nullptr)
+        block.pieces.push_back(paragraph(labelled(cr, "Exits", exits_text(*exits), width)));
     if (!room.monsters.empty()) add_monsters(cr, room, width, block.pieces);
     if (!room.treasure.empty()) add_treasure(cr, room, width, block.pieces);
     if (room.trapped)
@@ -257,9 +233,22 @@ Piece heading(cairo_t* cr, const std::string& text, double width) {
     return paragraph(text_layout(cr, text, style::FONT_BOLD, HEADING, width), style::INK, 5);
 }
 
+KeyBlock joins_block(cairo_t* cr, const Level& level, const Plan& plan, double width) {
+    KeyBlock block;
+    block.pieces.push_back(heading(cr, "Entrance and joins", width));
+    block.continued = [cr, width] { return heading(cr, "Entrance and joins (continued)", width); };
+    for (const auto& [label, text] : guide_paragraphs(level, plan.guide, plan.joins))
+        block.pieces.push_back(paragraph(labelled(cr, label, text, width)));
+    for (Piece& row : join_rows(cr, plan.guide, BODY, width))
+        block.pieces.push_back(std::move(row));
+    block.pieces.back().height += AFTER_BLOCK;
+    return block;
+}
+
 } // namespace
 
-std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width) {
+std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width, const Plan* plan) {
+    const Guide* guide = plan != nullptr && plan->guide.regions > 0 ? &plan->guide : nullptr;
     std::vector<KeyBlock> blocks;
     // A file that ends after its map has no key: its map says why.
     if (!level.header && level.roaming.empty() && level.rooms.empty()) return blocks;
@@ -268,6 +257,7 @@ std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width) 
     note.pieces.push_back(paragraph(text_layout(cr, level.note, style::FONT, BODY, width)));
     note.pieces.back().height += AFTER_BLOCK;
     blocks.push_back(std::move(note));
+    if (guide != nullptr) blocks.push_back(joins_block(cr, level, *plan, width));
 
     KeyBlock roaming;
     roaming.pieces.push_back(heading(cr, "Roaming monsters", width));
@@ -287,11 +277,13 @@ std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width) 
     roaming.pieces.back().height += AFTER_BLOCK;
     blocks.push_back(std::move(roaming));
 
+    const std::size_t first_room = blocks.size();
     for (const Room& room : level.rooms)
-        blocks.push_back(room_block(cr, room, width));
+        blocks.push_back(
+            room_block(cr, room, width, guide != nullptr ? guide->exits_of(room.number) : nullptr));
     // The heading stays with the first room.
     if (!level.rooms.empty()) {
-        std::vector<Piece>& first = blocks[2].pieces;
+        std::vector<Piece>& first = blocks[first_room].pieces;
         first.insert(first.begin(), heading(cr, "Rooms", width));
     }
     if (!level.incomplete.empty()) {

@@ -5,6 +5,7 @@
 // Blocks are made of pieces that the page layout places one under another.
 #pragma once
 
+#include "sheet/plan/plan.hpp"
 #include "sheet/read/level.hpp"
 
 #include <cairo.h>
@@ -25,7 +26,9 @@ struct KeyBlock {
 };
 
 // The module's blocks, laid out width points wide; cr is the surface they will be drawn on.
-std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width);
+// With the plan's joins, the entrance, the joins and each room's exits too.
+std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width,
+                                 const Plan* plan = nullptr);
 
 // Hit points up to this many get a box each; more get a line to write on.
 constexpr int MAX_HIT_POINT_BOXES = 60;

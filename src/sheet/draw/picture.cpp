@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/draw/picture.hpp"
 
+#include "sheet/draw/joins.hpp"
 #include "sheet/draw/style.hpp"
 #include "sheet/draw/typeset.hpp"
 #include "sheet/draw/unknown.hpp"
@@ -339,6 +340,12 @@ void draw_sample(cairo_t* cr, Symbol symbol) {
         floor_strip(0, h);
         draw_stairs(cr, {w / 2, mid});
         break;
+    case Symbol::suggested:
+        draw_suggested_sample(cr, w, h);
+        break;
+    case Symbol::entrance:
+        draw_entrance_sample(cr, w, h);
+        break;
     }
 }
 
@@ -395,6 +402,8 @@ std::vector<Symbol> legend_symbols(const Plan& plan) {
     if (!plan.bars.empty()) symbols.push_back(Symbol::bar);
     if (!plan.water.empty()) symbols.push_back(Symbol::water);
     if (plan.has_stairs()) symbols.push_back(Symbol::stairs);
+    if (!plan.suggested.empty()) symbols.push_back(Symbol::suggested);
+    if (plan.entrance) symbols.push_back(Symbol::entrance);
     return symbols;
 }
 
@@ -414,6 +423,10 @@ const char* symbol_name(Symbol symbol) {
         return "Water";
     case Symbol::stairs:
         return "Stairs";
+    case Symbol::suggested:
+        return "Suggested passage";
+    case Symbol::entrance:
+        return "Entrance";
     }
     return "";
 }
@@ -513,6 +526,7 @@ void draw_map(cairo_t* cr, const Plan& plan) {
     for (const Polyline& water : plan.water)
         if (view.meets(box_of(water, 1))) draw_water(cr, water, tile_of(water));
     draw_unknown_blocks(cr, plan);
+    draw_suggested_floor(cr, plan);
     cairo_restore(cr);
     cairo_rectangle(cr, 0, 0, plan.width, plan.height);
     set_colour(cr, style::INK);
@@ -531,10 +545,14 @@ void draw_map(cairo_t* cr, const Plan& plan) {
         if (view.meets(box_of(bar, 1))) draw_bar(cr, bar);
     for (const Door& door : plan.doors) {
         if (!view.meets(box_of(door.span, 1))) continue;
-        if (door.secret)
-            draw_secret_door(cr, door.span);
-        else
+        if (door.two_faced) {
             draw_plain_door(cr, door.span);
+            draw_centred(cr, "S", door.secret_side, style::SECRET_MARK_SIZE, style::SECRET, 0.3);
+        } else if (door.secret) {
+            draw_secret_door(cr, door.span);
+        } else {
+            draw_plain_door(cr, door.span);
+        }
     }
     for (const RoomMark& mark : plan.rooms) {
         const Box around{mark.at.x - 4, mark.at.y - 4, mark.at.x + 4, mark.at.y + 4};
@@ -542,6 +560,7 @@ void draw_map(cairo_t* cr, const Plan& plan) {
         draw_number(cr, mark.number, mark.at, style::NUMBER_SIZE);
         if (mark.stairs) draw_stairs(cr, {mark.at.x, mark.at.y + style::STAIRS_BELOW});
     }
+    draw_join_marks(cr, plan);
 }
 
 void draw_picture(cairo_t* cr, const Level& level, const Plan& plan, const PictureLayout& layout) {

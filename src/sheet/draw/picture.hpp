@@ -20,7 +20,7 @@ constexpr int PICTURE_MARGIN = 1;
 constexpr int TITLE_BAND = 4;
 constexpr int LEGEND_BAND = 4;
 
-enum class Symbol { floor, room, door, secret_door, bar, water, stairs };
+enum class Symbol { floor, room, door, secret_door, bar, water, stairs, suggested, entrance };
 
 // The symbols the plan shows, in the legend's order.
 std::vector<Symbol> legend_symbols(const Plan& plan);

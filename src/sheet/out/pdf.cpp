@@ -102,7 +102,7 @@ int write_pdf(const Level& level, const Plan& plan, const Paper& paper, const Si
 
     const double text_width = paper.width - 2 * MARGIN;
     std::vector<KeyBlock> blocks;
-    if (!plan.players) blocks = key_blocks(cr, level, text_width);
+    if (!plan.players) blocks = key_blocks(cr, level, text_width, &plan);
     // A heading made for a continued block lives as long as the pages.
     std::deque<Piece> headings;
     std::vector<Page> pages;

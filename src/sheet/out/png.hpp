@@ -11,6 +11,6 @@ namespace sheet {
 void write_png(int width, int height, const Drawing& draw, const Sink& sink);
 
 // The rows of one PNG band: its pixels stay within this many bytes.
-constexpr std::size_t BAND_BYTES = 1 << 20;
+constexpr std::size_t BAND_BYTES = 4 << 20;
 
 } // namespace sheet

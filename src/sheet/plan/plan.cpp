@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/plan/plan.hpp"
 
+#include "sheet/plan/openings.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -14,9 +16,6 @@ using dlev::Side;
 using dlev::TILE_SQUARES;
 using dlev::TileShape;
 using dlev::Vertex;
-
-// How a cell's side opens: not at all, as a passage's mouth, a door or a secret door.
-enum class Opening { closed, open, door, secret };
 
 // The openings of every cell, by side.
 struct Openings {
@@ -38,14 +37,8 @@ Point moved(Point p, Point by) {
     return {p.x + by.x, p.y + by.y};
 }
 
-Opening opening_of(EdgeKind edge, bool secret) {
-    if (secret) return Opening::secret;
-    return edge == EdgeKind::door ? Opening::door : Opening::open;
-}
-
-// A floor outline's walls: the runs of wall edges as lines, its bars, and its openings.
-void place_ring(std::span<const Vertex> ring, Point origin, const Cell& cell,
-                const TileShape& shape, Plan& plan, Openings& openings, int r, int c) {
+// A floor outline's walls: the runs of wall edges as lines, and its bars.
+void place_ring(std::span<const Vertex> ring, Point origin, Plan& plan) {
     const std::size_t n = ring.size();
     Polyline outline;
     for (const Vertex& v : ring)
@@ -71,20 +64,14 @@ void place_ring(std::span<const Vertex> ring, Point origin, const Cell& cell,
         }
         if (!run.empty()) plan.walls.push_back(std::move(run));
         run.clear();
-        if (v.next == EdgeKind::bar) {
-            plan.bars.push_back({from, to});
-            continue;
-        }
-        Side side = dlev::side_of(v.at, ring[(start + k + 1) % n].at);
-        bool secret = cell.secret && side == shape.secret_side;
-        openings.set(r, c, side) = opening_of(v.next, secret);
+        if (v.next == EdgeKind::bar) plan.bars.push_back({from, to});
     }
     if (!run.empty()) plan.walls.push_back(std::move(run));
 }
 
-// Where two cells meet (or a cell meets the map's edge): one door, a passage, or a wall across
-// a mouth that leads nowhere.
-void join(Opening a, Opening b, Segment span, Plan& plan) {
+// Where two cells meet: one door, a passage, or a wall across a mouth that leads nowhere. b
+// lies the way toward_b from the boundary.
+void join(Opening a, Opening b, Segment span, Point toward_b, Plan& plan) {
     if (a == Opening::closed && b == Opening::closed) return;
     if (a == Opening::closed || b == Opening::closed) {
         plan.walls.push_back({span.a, span.b});
@@ -92,13 +79,33 @@ void join(Opening a, Opening b, Segment span, Plan& plan) {
     }
     // A door hidden on one side is kept from the players on both.
     if (a == Opening::secret || b == Opening::secret) {
-        if (plan.players)
+        if (plan.players) {
             plan.walls.push_back({span.a, span.b});
-        else
-            plan.doors.push_back({span, true});
+            return;
+        }
+        Door door{span, true};
+        const Opening plain = a == Opening::secret ? b : a;
+        if (plain == Opening::door && a != b) {
+            const double sign = b == Opening::secret ? 1 : -1;
+            door.two_faced = true;
+            door.secret_side = {(span.a.x + span.b.x) / 2 + sign * toward_b.x,
+                                (span.a.y + span.b.y) / 2 + sign * toward_b.y};
+        }
+        plan.doors.push_back(door);
     } else if (a == Opening::door || b == Opening::door) {
         plan.doors.push_back({span, false});
     }
+}
+
+// Where a cell meets the map's edge: a door leads off the map, a mouth is walled up.
+void join_edge(Opening a, Segment span, Plan& plan) {
+    if (a == Opening::closed) return;
+    if (a == Opening::door)
+        plan.doors.push_back({span, false});
+    else if (a == Opening::secret && !plan.players)
+        plan.doors.push_back({span, true});
+    else
+        plan.walls.push_back({span.a, span.b});
 }
 
 } // namespace
@@ -108,14 +115,17 @@ bool Plan::has_secret_doors() const {
 }
 
 bool Plan::has_plain_doors() const {
-    return std::any_of(doors.begin(), doors.end(), [](const Door& d) { return !d.secret; });
+    return std::any_of(doors.begin(), doors.end(),
+                       [](const Door& d) { return !d.secret || d.two_faced; });
 }
 
 bool Plan::has_stairs() const {
     return std::any_of(rooms.begin(), rooms.end(), [](const RoomMark& m) { return m.stairs; });
 }
 
-Plan make_plan(const Level& level, bool players) {
+namespace {
+
+Plan base_plan(const Level& level, bool players, bool numbers) {
     Plan plan;
     const LevelMap& grid = level.map;
     plan.rows = grid.rows;
@@ -131,8 +141,9 @@ Plan make_plan(const Level& level, bool players) {
             const Cell& cell = grid.at(r, c);
             const TileShape& shape = dlev::tile_shape(cell.tile);
             const Point origin{(c - 1) * TILE_SQUARES, (r - 1) * TILE_SQUARES};
-            if (!shape.floor.empty())
-                place_ring(shape.floor, origin, cell, shape, plan, openings, r, c);
+            if (!shape.floor.empty()) place_ring(shape.floor, origin, plan);
+            for (Side side : {Side::top, Side::bottom, Side::left, Side::right})
+                openings.set(r, c, side) = opening_at(cell, side);
             for (const Segment& door : shape.inner_doors)
                 plan.doors.push_back({{moved(door.a, origin), moved(door.b, origin)}, false});
             if (!shape.water.empty()) {
@@ -142,31 +153,70 @@ Plan make_plan(const Level& level, bool players) {
                 water.push_back(water.front());
                 plan.water.push_back(std::move(water));
             }
-            if (cell.room != 0) {
+            // The players' copy numbers the rooms only when asked, and keeps the stairs to
+            // itself.
+            if (cell.room != 0 && (!players || numbers)) {
                 const Room* entry = level.room(cell.room);
-                plan.rooms.push_back(
-                    {cell.room, moved(shape.label, origin), entry != nullptr && entry->stairs});
+                plan.rooms.push_back({cell.room, moved(shape.label, origin),
+                                      !players && entry != nullptr && entry->stairs});
             }
         }
     }
-    // Each boundary once: every cell's bottom and right, and the map's top and left edges. A
-    // side beyond the map opens on nothing.
+    // Each boundary once: every cell's bottom and right, and the map's edges.
     const Openings& sides = openings;
     for (int r = 1; r <= grid.rows; ++r) {
         for (int c = 1; c <= MAP_COLS; ++c) {
             const double x = (c - 1) * TILE_SQUARES;
             const double y = (r - 1) * TILE_SQUARES;
-            join(sides.at(r, c, Side::bottom), sides.at(r + 1, c, Side::top),
-                 {{x + OPENING_FROM, y + TILE_SQUARES}, {x + OPENING_TO, y + TILE_SQUARES}}, plan);
-            join(sides.at(r, c, Side::right), sides.at(r, c + 1, Side::left),
-                 {{x + TILE_SQUARES, y + OPENING_FROM}, {x + TILE_SQUARES, y + OPENING_TO}}, plan);
+            const Segment bottom{{x + OPENING_FROM, y + TILE_SQUARES},
+                                 {x + OPENING_TO, y + TILE_SQUARES}};
+            const Segment right{{x + TILE_SQUARES, y + OPENING_FROM},
+                                {x + TILE_SQUARES, y + OPENING_TO}};
+            if (r < grid.rows)
+                join(sides.at(r, c, Side::bottom), sides.at(r + 1, c, Side::top), bottom, {0, 1},
+                     plan);
+            else
+                join_edge(sides.at(r, c, Side::bottom), bottom, plan);
+            if (c < MAP_COLS)
+                join(sides.at(r, c, Side::right), sides.at(r, c + 1, Side::left), right, {1, 0},
+                     plan);
+            else
+                join_edge(sides.at(r, c, Side::right), right, plan);
             if (r == 1)
-                join(sides.at(r, c, Side::top), Opening::closed,
-                     {{x + OPENING_FROM, y}, {x + OPENING_TO, y}}, plan);
+                join_edge(sides.at(r, c, Side::top), {{x + OPENING_FROM, y}, {x + OPENING_TO, y}},
+                          plan);
             if (c == 1)
-                join(sides.at(r, c, Side::left), Opening::closed,
-                     {{x, y + OPENING_FROM}, {x, y + OPENING_TO}}, plan);
+                join_edge(sides.at(r, c, Side::left), {{x, y + OPENING_FROM}, {x, y + OPENING_TO}},
+                          plan);
         }
+    }
+    return plan;
+}
+
+} // namespace
+
+Plan make_plan(const Level& level, bool players) {
+    return base_plan(level, players, false);
+}
+
+Plan make_plan(const Level& level, const Copy& copy, const JoinPlan& joins) {
+    Plan plan = base_plan(level, copy.players, copy.numbers);
+    plan.joins = copy.joins;
+    if (copy.joins == JoinMode::none) return plan;
+    plan.entrance = joins.entrance;
+    // The players never see a suggestion; opened, a join is a passage like any other.
+    if (copy.joins == JoinMode::suggest && copy.players) return plan;
+    JoinShape shape = shape_joins(joins);
+    if (copy.joins == JoinMode::suggest) {
+        plan.suggested = {std::move(shape.floors), std::move(shape.walls), shape.doorways};
+    } else {
+        plan.floors.insert(plan.floors.end(), shape.floors.begin(), shape.floors.end());
+        plan.walls = cut_walls(plan.walls, shape.doorways);
+        plan.walls.insert(plan.walls.end(), shape.walls.begin(), shape.walls.end());
+    }
+    if (!copy.players) {
+        plan.join_labels = std::move(shape.labels);
+        plan.guide = make_guide(level, joins);
     }
     return plan;
 }

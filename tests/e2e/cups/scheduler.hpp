@@ -26,6 +26,10 @@ constexpr const char* QUEUE = "vorlantic";
 bool in_ci();
 // A TCP port on 127.0.0.1 that nothing listened on a moment ago.
 int free_port();
+// A socket listening on 127.0.0.1:port (0: any free port); -1 on failure.
+int listen_on(int port);
+// The port a socket is bound to (0 when it cannot be told).
+int port_of(int fd);
 
 class SocketPrinter {
   public:

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "flow/driver.hpp"
+#include "map/state.hpp"
+#include "platform/backup.hpp"
 #include "platform/clock.hpp"
+#include "platform/output_folder.hpp"
+#include "platform/printer_device.hpp"
 #include "program/state.hpp"
 #include "support/sandbox.hpp"
 #include "support/screen.hpp"
@@ -9,6 +13,7 @@
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +162,56 @@ TEST_F(Driver, AnUnwritableModuleFileEndsTheRunNamingTheFileAndKeepsEarlierFiles
     EXPECT_TRUE(screen.ended());
 }
 
+// A file that a write failure cut short stays in the list of files written, marked, whether it
+// is a module file, a saved printer stream, or the stream saved on the way out of a stop.
+TEST_F(Driver, AFileAWriteFailureCutShortIsMarkedIncomplete) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this machine has no /dev/full";
+    struct Case {
+        const char* what;
+        const char* full;
+        std::string keys;
+        std::string message;
+    };
+    const std::string full = "No space left on device";
+    const Case cases[] = {
+        {"a module file", "DLEV2.MOD",
+         "56"
+         "3\r" +
+             character_levels(2),
+         "Cannot write DLEV2.MOD: " + full +
+             "\nFiles written: DLEV1.MOD, DLEV2.MOD (incomplete: " + full + ")\n"},
+        {"a saved printer stream", "DLEV1.PRN",
+         "6"
+         "1\r"
+         "7\r"
+         "\r",
+         "Cannot write DLEV1.PRN: " + full + "\nFiles written: DLEV1.PRN (incomplete: " + full +
+             ")\n"},
+        {"the stream saved on the way out", "DLEV1.PRN",
+         "6"
+         "1\r",
+         "The keyboard closed.\nCannot write DLEV1.PRN: " + full +
+             "\nFiles written: DLEV1.PRN (incomplete: " + full + ")\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program::reset();
+        std::filesystem::create_symlink("/dev/full", c.full);
+        platform::FilePrinter printer;
+        platform::set_printer_device(&printer);
+        platform::MemoryConsole keyboard;
+        platform::set_console(&keyboard);
+        keyboard.push_keys(c.keys);
+        flow::RunResult result = flow::run_program();
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_TRUE(keyboard.ended());
+        std::filesystem::remove(c.full);
+        platform::set_printer_device(&paper);
+        platform::set_console(&screen);
+    }
+}
+
 TEST_F(Driver, TheKeyboardClosingEndsTheRunCleanly) {
     screen.push_keys("5");
     flow::RunResult result = flow::run_program();
@@ -273,6 +328,119 @@ TEST_F(Driver, RunsStartedWithinOneSecondDiffer) {
     platform::set_clock([] { return platform::ClockReading{1767225600, 101}; });
     EXPECT_NE(three_levels({}), first);
     EXPECT_NE(message.find("Seed "), std::string::npos);
+}
+
+// A run without the dialogue writes the files the dialogue writes from the same seed and
+// answers, and neither takes a key nor sounds a tone.
+TEST_F(Driver, ARunWithoutTheDialogueWritesTheDialoguesFiles) {
+    std::vector<std::string> dialogue = three_levels({.seed = 31, .theme = {}});
+    // The marks a run writes into the tile art last as long as the process.
+    program::reset();
+    map::reset();
+    platform::MemoryConsole untouched;
+    platform::set_console(&untouched);
+    untouched.push_keys("9");
+    flow::Options options;
+    options.seed = 31;
+    options.answers = flow::Answers{8, false, 3, {7}};
+    flow::RunResult result = flow::run_program(options);
+    EXPECT_EQ(result.status, 0) << result.message;
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(read_file("DLEV" + std::to_string(n) + ".MOD"),
+                  dialogue[static_cast<std::size_t>(n - 1)])
+            << n;
+    EXPECT_EQ(untouched.tones(), 0);
+    EXPECT_EQ(untouched.keys_left(), 1u);
+    EXPECT_NE(result.message.find("Seed 31: vorlantic --seed 31 --size small --disk --levels 3 "
+                                  "--character-level 7\n  builds this dungeon again.\n"),
+              std::string::npos)
+        << result.message;
+
+    // Printer output goes to the device, every level's job whole, with no paper wait.
+    program::reset();
+    options.answers = flow::Answers{16, true, 2, {3, 30}};
+    result = flow::run_program(options);
+    EXPECT_EQ(result.status, 0) << result.message;
+    ASSERT_EQ(paper.jobs().size(), 2u);
+    EXPECT_NE(paper.jobs()[0].find("For characters of level 3 or higher"), std::string::npos);
+    EXPECT_NE(paper.jobs()[1].find("For characters of level 30 or higher"), std::string::npos);
+}
+
+// A level cut short is named with how far its file got.
+TEST_F(Driver, AStopNamesTheLevelItCutShort) {
+    // The keyboard closes at the second level's question: its file holds its map alone.
+    screen.push_keys("56"
+                     "2\r"
+                     "7\r");
+    flow::RunResult result = flow::run_program();
+    EXPECT_EQ(result.message, "The keyboard closed.\n"
+                              "DLEV2.MOD: the map only, stopped before its module\n"
+                              "Files written: DLEV1.MOD, DLEV2.MOD\n");
+}
+
+// Nothing of an earlier run is lost unseen: the files this run writes over are kept as
+// backups, and the higher levels of a longer run are named as left from it.
+TEST_F(Driver, FilesOfAnEarlierRunAreKeptAndNamed) {
+    for (const char* name : {"DLEV1.MOD", "DLEV3.MOD", "DLEV4.MOD", "DLEV10.MOD", "DLEV4.PRN"})
+        write_file(name, std::string("earlier ") + name);
+    write_file("DLEV1.MOD~", "an older backup");
+    screen.push_keys("56"
+                     "3\r" +
+                     character_levels(3));
+    flow::RunResult result = flow::run_program();
+    EXPECT_EQ(read_file("DLEV1.MOD~"), "earlier DLEV1.MOD");
+    EXPECT_EQ(read_file("DLEV3.MOD~"), "earlier DLEV3.MOD");
+    EXPECT_FALSE(std::filesystem::exists("DLEV2.MOD~"));
+    EXPECT_EQ(read_file("DLEV4.MOD"), "earlier DLEV4.MOD");
+    EXPECT_NE(result.message.find("\n2 earlier files kept as backups: DLEV1.MOD~, "
+                                  "DLEV3.MOD~\nLeft from an earlier run: DLEV4.MOD, DLEV10.MOD\n"
+                                  "Seed "),
+              std::string::npos)
+        << result.message;
+
+    // A run of printer output keeps a DLEV<n>.PRN it saves over the same way.
+    program::reset();
+    platform::reset_backups();
+    platform::FilePrinter saving;
+    platform::set_printer_device(&saving);
+    platform::MemoryConsole printing;
+    platform::set_console(&printing);
+    printing.push_keys("6"
+                       "1\r"
+                       "7\r"
+                       "\r");
+    write_file("DLEV1.PRN", "earlier DLEV1.PRN");
+    result = flow::run_program();
+    EXPECT_EQ(read_file("DLEV1.PRN~"), "earlier DLEV1.PRN");
+    EXPECT_NE(result.message.find("1 earlier file kept as a backup: DLEV1.PRN~\n"
+                                  "Left from an earlier run: DLEV4.PRN\n"),
+              std::string::npos)
+        << result.message;
+}
+
+// -C: every file of the run in the folder named, and named with it wherever the notice names
+// it, so that its commands work from where the run was started.
+TEST_F(Driver, TheFolderGivenHoldsTheFilesAndTheNoticeNamesIt) {
+    std::filesystem::create_directory("old run");
+    write_file("old run/DLEV1.MOD", "earlier");
+    platform::set_output_folder("old run");
+    flow::Options options;
+    options.seed = 4;
+    options.directory = "old run";
+    options.program = "build/vorlantic";
+    options.answers = flow::Answers{8, false, 1, {5}};
+    flow::RunResult result = flow::run_program(options);
+    EXPECT_EQ(result.status, 0) << result.message;
+    EXPECT_NE(read_file("old run/DLEV1.MOD").find("ROAMING MONSTER TABLE:"), std::string::npos);
+    EXPECT_EQ(read_file("old run/DLEV1.MOD~"), "earlier");
+    EXPECT_FALSE(std::filesystem::exists("DLEV1.MOD"));
+    EXPECT_NE(result.message.find("Files written: old run/DLEV1.MOD\n"
+                                  "Make sheets of them: build/vorlantic-sheet 'old run/DLEV1.MOD'\n"
+                                  "1 earlier file kept as a backup: old run/DLEV1.MOD~\n"
+                                  "Seed 4: build/vorlantic --seed 4 --size small --disk --levels 1 "
+                                  "--character-level 5 -C 'old run'\n"),
+              std::string::npos)
+        << result.message;
 }
 
 } // namespace

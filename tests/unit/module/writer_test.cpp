@@ -91,8 +91,8 @@ TEST_F(Interior, HeaderShowsTheReplyAsEnteredOnEitherOutput) {
         program::dos_int level;
     };
     const Case cases[] = {
-        {"7\r", "7", 2},    {"1\r", "1", 1},       {"+5\r", "5", 1},
-        {"45\r", "45", 15}, {"  12th\r", "12", 4}, {"32767\r", "32767", 10922},
+        {"7\r", "7", 2},    {"1\r", "1", 1},       {" 5 \r", "5", 1},
+        {"45\r", "45", 15}, {"  12  \r", "12", 4}, {"32767\r", "32767", 10922},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);

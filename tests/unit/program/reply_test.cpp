@@ -25,15 +25,22 @@ TEST(reply, VeryLongNumbersKeepTheirLow16Bits) {
     EXPECT_EQ(program::reply_value("100000000000000000005"), 5);
 }
 
-// A character level must be a number from 1 to 32767; anything else gives none.
+// A character level must be digits alone, blanks around them allowed, from 1 to 32767;
+// anything else gives none.
 TEST(reply, GivesALevelOnlyFromOneTo32767) {
     struct Case {
         const char* reply;
         int level; // 0: no level
     };
     const Case cases[] = {{"7", 7},
-                          {"  12th", 12},
-                          {"+3", 3},
+                          {"  12  ", 12},
+                          {"007", 7},
+                          {"9\t", 9},
+                          {"  12th", 0},
+                          {"7abc", 0},
+                          {"3.9", 0},
+                          {"+3", 0},
+                          {"1 2", 0},
                           {"1", 1},
                           {"32767", 32767},
                           {"", 0},

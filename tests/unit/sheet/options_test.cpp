@@ -39,7 +39,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          false,
          false,
-         20,
+         sheet::AUTO_GRID,
          P::system,
          ""},
         {{"-f", "svg", "-f", "png", "--format=uvtt", "-f", "svg", "DLEV1.MOD"},
@@ -48,7 +48,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          false,
          false,
-         20,
+         sheet::AUTO_GRID,
          P::system,
          ""},
         {{"DLEV3.MOD", "--players", "-o", "out", "--grid", "40", "--paper=letter", "-q"},
@@ -60,15 +60,32 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          40,
          P::letter,
          "out"},
-        {{"--print", "DLEV1.MOD"}, {}, {"DLEV1.MOD"}, false, true, false, 20, P::system, ""},
+        {{"--print", "DLEV1.MOD"},
+         {},
+         {"DLEV1.MOD"},
+         false,
+         true,
+         false,
+         sheet::AUTO_GRID,
+         P::system,
+         ""},
         {{"-p", "-f", "pdf", "--paper", "a4", "DLEV1.PRN"},
          {Format::pdf},
          {"DLEV1.PRN"},
          false,
          true,
          false,
-         20,
+         sheet::AUTO_GRID,
          P::a4,
+         ""},
+        {{"-f", "html", "--players", "DLEV1.MOD"},
+         {Format::html},
+         {"DLEV1.MOD"},
+         true,
+         false,
+         false,
+         sheet::AUTO_GRID,
+         P::system,
          ""},
         {{"--grid=4", "--", "-odd-name.MOD"},
          {Format::pdf},
@@ -98,17 +115,49 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
     }
 }
 
+TEST(sheet_options, JoinsAndNumbersAreAskedFor) {
+    const struct {
+        std::vector<std::string> words;
+        std::optional<sheet::JoinMode> joins;
+        bool numbers;
+    } cases[] = {
+        {{"DLEV1.MOD"}, std::nullopt, false},
+        {{"--joins=none", "DLEV1.MOD"}, sheet::JoinMode::none, false},
+        {{"--joins", "open", "DLEV1.MOD"}, sheet::JoinMode::open, false},
+        {{"--joins=open", "--joins=suggest", "DLEV1.MOD"}, sheet::JoinMode::suggest, false},
+        {{"--players", "--numbers", "DLEV1.MOD"}, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        sheet::Parsed parsed = parse(c.words);
+        ASSERT_EQ(parsed.action, Action::run) << parsed.error;
+        EXPECT_EQ(parsed.options.joins, c.joins);
+        EXPECT_EQ(parsed.options.numbers, c.numbers);
+    }
+}
+
 TEST(sheet_options, WrongCommandLinesSayWhatIsWrong) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{}, "no module file given"},
-        {{"-f", "jpg", "DLEV1.MOD"}, "unknown format 'jpg' (pdf, svg, png or uvtt)"},
+        {{"-f", "jpg", "DLEV1.MOD"}, "unknown format 'jpg' (pdf, svg, png, uvtt or html)"},
+        {{"--book", "DUNGEON.pdf", "DLEV1.MOD"},
+         "--book makes a web page: give it a name ending in .html"},
+        {{"--book=.html", "DLEV1.MOD"}, "--book makes a web page: give it a name ending in .html"},
         {{"--paper=legal", "DLEV1.MOD"}, "unknown paper 'legal' (a4 or letter)"},
-        {{"--grid", "41", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 40"},
-        {{"--grid", "3", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 40"},
-        {{"--grid", "20px", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 40"},
+        {{"--grid", "57", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 56"},
+        {{"--grid", "3", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 56"},
+        {{"--grid", "20px", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 56"},
+        {{"--joins=all", "DLEV1.MOD"}, "unknown --joins 'all' (suggest, open or none)"},
+        {{"DLEV1.MOD", "--joins"}, "option '--joins' needs a value"},
         {{"-x", "DLEV1.MOD"}, "unknown option '-x'"},
         {{"--colour", "DLEV1.MOD"}, "unknown option '--colour'"},
         {{"DLEV1.MOD", "-f"}, "option '-f' needs a value"},
+        {{"DLEV1.MOD", "-qf"}, "option '-f' needs a value"},
+        {{"DLEV1.MOD", "--output"}, "option '--output' needs a value"},
+        {{"--p", "DLEV1.MOD"}, "option '--p' is ambiguous: --players, --paper, --print"},
+        {{"--quiet=yes", "DLEV1.MOD"}, "option '--quiet' takes no value"},
+        {{"--pl=1", "DLEV1.MOD"}, "option '--players' takes no value"},
+        {{"-qz", "DLEV1.MOD"}, "unknown option '-z'"},
     };
     for (const auto& [words, message] : cases) {
         SCOPED_TRACE(message);
@@ -117,13 +166,25 @@ TEST(sheet_options, WrongCommandLinesSayWhatIsWrong) {
         EXPECT_EQ(parsed.error, message);
     }
     EXPECT_EQ(parse({"--help", "-f", "jpg"}).action, Action::help);
+    EXPECT_EQ(parse({"-h"}).action, Action::help);
+    EXPECT_EQ(parse({"--vers"}).action, Action::version);
     EXPECT_EQ(parse({"--version"}).action, Action::version);
+}
+
+TEST(sheet_options, ABookAloneMakesNoFileOfALevel) {
+    sheet::Parsed parsed = parse({"--book", "run/DUNGEON.html", "DLEV1.MOD", "DLEV2.MOD"});
+    ASSERT_EQ(parsed.action, Action::run) << parsed.error;
+    EXPECT_EQ(parsed.options.book, "run/DUNGEON.html");
+    EXPECT_TRUE(parsed.options.formats.empty());
+    parsed = parse({"--book=DUNGEON.html", "-f", "html", "DLEV1.MOD"});
+    EXPECT_EQ(parsed.options.formats, std::vector<Format>{Format::html});
 }
 
 TEST(sheet_options, FilesGoBesideTheirModuleOrIntoTheFolderGiven) {
     sheet::Options options;
     EXPECT_EQ(sheet::output_path(options, "DLEV1.MOD", Format::pdf), "DLEV1.pdf");
     EXPECT_EQ(sheet::output_path(options, "old/DLEV12.PRN", Format::uvtt), "old/DLEV12.dd2vtt");
+    EXPECT_EQ(sheet::output_path(options, "DLEV2.MOD", Format::html), "DLEV2.html");
     options.players = true;
     EXPECT_EQ(sheet::output_path(options, "DLEV3.MOD", Format::png), "DLEV3-players.png");
     options.output_dir = "sheets";

@@ -120,6 +120,40 @@ TEST(sheet_plan, CellsMeetThroughOneDoorOrAreWalledWhereNothingOpens) {
          1,
          0,
          0},
+        {"a door on the map's east edge leads off the map",
+         {{{2, 18}, {13}}},
+         false,
+         {144, 11},
+         {144, 13},
+         0,
+         1,
+         0},
+        {"a secret door on the east edge",
+         {{{2, 18}, {13, 0, true}}},
+         false,
+         {144, 11},
+         {144, 13},
+         0,
+         0,
+         1},
+        {"a secret door on the east edge, players' copy",
+         {{{2, 18}, {13, 0, true}}},
+         true,
+         {144, 11},
+         {144, 13},
+         1,
+         0,
+         0},
+        {"a door on the map's west edge", {{{2, 1}, {12}}}, false, {0, 11}, {0, 13}, 0, 1, 0},
+        {"a door on the map's foot", {{{8, 4}, {14}}}, false, {27, 64}, {29, 64}, 0, 1, 0},
+        {"a passage off the map's east edge",
+         {{{2, 18}, {9}}},
+         false,
+         {144, 11},
+         {144, 13},
+         1,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,6 +165,86 @@ TEST(sheet_plan, CellsMeetThroughOneDoorOrAreWalledWhereNothingOpens) {
         EXPECT_EQ(doors_at(plan, c.a, c.b, false), c.doors);
         EXPECT_EQ(doors_at(plan, c.a, c.b, true), c.secret_doors);
         EXPECT_EQ(plan.players, c.players);
+    }
+}
+
+// A plain door facing a secret door is both: the door, and the secret door's mark on the side
+// it hides from.
+TEST(sheet_plan, APlainDoorFacingASecretDoorIsDrawnAsBoth) {
+    const struct {
+        const char* what;
+        std::pair<int, int> plain, secret;
+        sheet_test::Put plain_tile, secret_tile;
+        sheet::Point a, b, mark;
+    } cases[] = {
+        {"a room's east door on a secret west door",
+         {2, 1},
+         {2, 2},
+         {13},
+         {12, 0, true},
+         {8, 11},
+         {8, 13},
+         {9, 12}},
+        {"a secret east door on a room's west door",
+         {2, 2},
+         {2, 1},
+         {12},
+         {13, 0, true},
+         {8, 11},
+         {8, 13},
+         {7, 12}},
+        {"a room's south door on a secret north door",
+         {2, 3},
+         {3, 3},
+         {14},
+         {8, 0, true},
+         {19, 16},
+         {21, 16},
+         {20, 17}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grid grid = grid_of(8);
+        grid.at(c.plain.first, c.plain.second) = c.plain_tile;
+        grid.at(c.secret.first, c.secret.second) = c.secret_tile;
+        const Plan plan = sheet::make_plan(level_of(grid), false);
+        ASSERT_EQ(doors_at(plan, c.a, c.b, true), 1);
+        for (const sheet::Door& door : plan.doors) {
+            if (!is_span(door.span, c.a, c.b)) continue;
+            EXPECT_TRUE(door.two_faced);
+            EXPECT_TRUE(same(door.secret_side, c.mark));
+        }
+        EXPECT_TRUE(plan.has_plain_doors());
+        EXPECT_TRUE(plan.has_secret_doors());
+    }
+}
+
+TEST(sheet_plan, ThePlayersCopyShowsNoStairsAndRoomNumbersOnlyWhenAsked) {
+    Grid grid = grid_of(8);
+    grid.at(2, 3) = {8};
+    grid.at(4, 12) = {38};
+    const int rooms = number_rooms(grid);
+    std::string module = module_text(rooms);
+    module.replace(module.find("This room contains"), 0,
+                   "There are stairs in this room leading (to the surface or\nto a level "
+                   "below).\n");
+    const sheet::Level level = sheet::read_level(map_text(grid) + on_disk(module), "stairs.mod");
+    const sheet::JoinPlan none;
+    const struct {
+        sheet::Copy copy;
+        std::size_t numbers;
+        bool stairs;
+    } cases[] = {
+        {{false, false, sheet::JoinMode::none}, 2, true},
+        {{true, false, sheet::JoinMode::none}, 0, false},
+        {{true, true, sheet::JoinMode::none}, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.copy.players ? "players" : "gamemaster") +
+                     (c.copy.numbers ? ", --numbers" : ""));
+        const Plan plan = sheet::make_plan(level, c.copy, none);
+        EXPECT_EQ(plan.rooms.size(), c.numbers);
+        EXPECT_EQ(plan.has_stairs(), c.stairs);
     }
 }
 

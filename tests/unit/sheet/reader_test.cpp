@@ -15,6 +15,7 @@ namespace {
 using sheet::identify_block;
 using sheet::ReadError;
 using sheet::TileMatch;
+using sheet_test::count_of;
 using sheet_test::fixture;
 using sheet_test::Grid;
 using sheet_test::grid_of;
@@ -88,14 +89,6 @@ TEST(sheet_reader, MarksWhereNoMarkGoesMakeAnUnknownBlock) {
             art[3].replace(4, 2, "  ");
         EXPECT_EQ(identify(art).tile, 0);
     }
-}
-
-int count_of(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos;
-         at = text.find(needle, at + 1))
-        ++n;
-    return n;
 }
 
 // Lines "Room <n>" over a line "----".

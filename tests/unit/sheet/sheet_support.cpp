@@ -2,24 +2,12 @@
 #include "sheet_support.hpp"
 
 #include "dlev/layout.hpp"
-#include "sheet/draw/typeset.hpp"
 
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 
 namespace sheet_test {
 namespace {
-
-// The font machinery is let go at the end, as the program does, so the leak checker sees none
-// of its caches.
-class ReleaseFonts : public ::testing::Environment {
-  public:
-    void TearDown() override { sheet::release_fonts(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const release_fonts_at_end =
-    ::testing::AddGlobalTestEnvironment(new ReleaseFonts);
 
 std::string art_row(const Put& put, int row) {
     std::string text(dlev::art(put.tile, row));
@@ -98,6 +86,14 @@ std::string on_disk(const std::string& text) {
         out += ch;
     }
     return out;
+}
+
+int count_of(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + 1))
+        ++n;
+    return n;
 }
 
 } // namespace sheet_test

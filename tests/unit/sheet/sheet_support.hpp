@@ -39,5 +39,7 @@ std::string map_text(const Grid& grid, const std::string& eol = "\r\n");
 std::string module_text(int rooms);
 // Text with each "\n" made CR LF.
 std::string on_disk(const std::string& text);
+// How many times needle stands in text, overlaps counted.
+int count_of(const std::string& text, const std::string& needle);
 
 } // namespace sheet_test

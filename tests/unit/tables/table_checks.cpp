@@ -119,13 +119,22 @@ const std::vector<std::string> NOT_OURS = {
     "skaven",
 };
 
+// Other games' rules texts, kept word for word in items and notes: ours say it our own way.
+const std::vector<std::string> BORROWED = {
+    "cone of cold",    "darts of force",  "fights alone",    "black cloth that opens",
+    "orbiting stones", "circle the head", "hole of nothing", "steered by the will",
+    "soul gaol",       "captured souls",  "do not answer",   "magic missile",
+    "portable hole",   "bag of holding",  "ioun stone",      "sphere of annihilation",
+    "life trapping",   "mirror of life",
+};
+
 // A description may be followed by monsters, treasure or contents, so it never says who or
 // what is, or is not, in the room.
 const std::vector<std::string> OCCUPANCY = {
-    "no one",   "nobody",      "not a soul",   "empty",       "nothing",
-    "deserted", "abandoned",   "lifeless",     "uninhabited", "unoccupied",
-    "vacant",   "there is no", "there are no", "no sign of",  "no trace of",
-    "is bare",  "are bare",    "lies bare",    "stands bare",
+    "no one",       "nobody",     "not a soul",  "empty",      "nothing",    "deserted",
+    "abandoned",    "lifeless",   "uninhabited", "unoccupied", "vacant",     "there is no",
+    "there are no", "no sign of", "no trace of", "is bare",    "are bare",   "lies bare",
+    "stands bare",  "untouched",  "undisturbed", "tracks",     "footprints",
 };
 
 // Stairs come with a room entry of their own; a description or a trap that brings some would
@@ -280,6 +289,9 @@ void check_words(const std::string& text, const std::string& where, Problems& pr
                          quoted(american) + " is American spelling: write " + quoted(british));
     for (const std::string& name : NOT_OURS)
         if (says(plain, name)) problems.add(where, quoted(name) + " is not a name of ours");
+    for (const std::string& borrowed : BORROWED)
+        if (says(plain, borrowed))
+            problems.add(where, quoted(borrowed) + " is another game's rules text: write our own");
     const std::string dice = badly_written_dice(text);
     if (!dice.empty()) problems.add(where, "dice " + quoted(dice) + " not written like 1d6");
 }
@@ -377,6 +389,8 @@ void check_line_table(const Shape& shape, const std::vector<std::string>& lines,
         // Entries that differ only in capitals or punctuation are the same entry.
         if (!seen.insert(plain_words(line)).second) problems.add(where, "duplicate");
         check_words(line, where, problems);
+        // A room with stairs says so in its own entry; a name cannot promise them.
+        if (shape.file == "rmname.tbl") check_no_stairs(plain_words(line), where, problems);
     }
     check_count(shape, lines.size(), problems);
 }
@@ -490,6 +504,54 @@ void check_monster_table(const Shape& shape, const std::vector<std::string>& lin
     check_count(shape, lines.size() / 4, problems);
 }
 
+// The lines after the end marker, which the builder never reads.
+std::vector<std::string> remark_lines(const std::string& file) {
+    const std::string bytes = testing_support::read_file(platform::find_table(file));
+    std::vector<std::string> remarks;
+    bool after_marker = false;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string line = bytes.substr(start, end - start);
+        if (after_marker)
+            remarks.push_back(line);
+        else if (!line.empty() && line[0] == '@')
+            after_marker = true;
+        start = end + 1;
+    }
+    return remarks;
+}
+
+// After its end marker a monster table glosses every monster for the gamemaster, one line
+// each: "Name: what it is, how it fights, what it wants", the name exactly as in the table.
+// Other remarks there hold no ": ".
+void check_glosses(const std::vector<std::string>& lines, const std::vector<std::string>& remarks,
+                   Problems& problems) {
+    std::set<std::string> names;
+    for (std::size_t i = 0; i + 4 <= lines.size(); i += 4)
+        names.insert(lines[i]);
+    std::set<std::string> glossed;
+    for (const std::string& remark : remarks) {
+        const std::size_t colon = remark.find(": ");
+        if (colon == std::string::npos) continue;
+        const std::string name = remark.substr(0, colon);
+        const std::string where = "gloss " + quoted(name);
+        if (names.count(name) == 0) {
+            problems.add(where, "glosses no monster of the table");
+            continue;
+        }
+        if (!glossed.insert(name).second) problems.add(where, "a second gloss");
+        const std::string gloss = remark.substr(colon + 2);
+        if (std::count(gloss.begin(), gloss.end(), ',') < 2)
+            problems.add(where, "not in three parts: what it is, how it fights, what it wants");
+        check_words(gloss, where, problems);
+    }
+    for (std::size_t i = 0; i + 4 <= lines.size(); i += 4)
+        if (glossed.count(lines[i]) == 0)
+            problems.add(entry_at(i / 4) + " " + quoted(lines[i]), "no gloss after the end marker");
+}
+
 // Deeper tables are deadlier and their monsters come in smaller bands. Levels whose table
 // could not be read are left out.
 void check_curve(const std::vector<std::pair<int, MonsterLevel>>& levels,
@@ -588,6 +650,7 @@ std::vector<std::string> check_table_file(const Shape& shape) {
         break;
     case Family::monster:
         check_monster_table(shape, lines, problems);
+        check_glosses(lines, remark_lines(shape.file), problems);
         break;
     }
     return problems.list();
@@ -677,6 +740,59 @@ std::vector<std::string> check_theme(const fs::path& theme, const fs::path& ship
     check_curve(readable_levels(), across);
     check_one_table_each(own_monsters, across);
     append(problems, across, prefix);
+    return problems;
+}
+
+namespace {
+
+// The entries of a table file as words to compare: each line of a line table, each block of
+// a block table, each monster's name.
+std::set<std::string> entry_words(const fs::path& file) {
+    const std::vector<std::string> lines = entry_lines(file.string());
+    std::set<std::string> words;
+    const Shape& shape = *shape_of(file.filename().string());
+    switch (shape.family) {
+    case Family::line:
+        for (const std::string& line : lines)
+            words.insert(plain_words(line));
+        break;
+    case Family::block: {
+        Problems ignored(shape.file);
+        for (const std::vector<std::string>& entry : block_entries(lines, ignored)) {
+            std::string text;
+            for (const std::string& line : entry)
+                text += line + " ";
+            words.insert(plain_words(text));
+        }
+        break;
+    }
+    case Family::monster:
+        for (std::size_t i = 0; i + 4 <= lines.size(); i += 4)
+            words.insert(plain_words(lines[i]));
+        break;
+    }
+    return words;
+}
+
+} // namespace
+
+std::vector<std::string> check_own_tables(const fs::path& theme, const fs::path& shipped) {
+    const std::string prefix = theme.filename().string() + "/";
+    std::vector<std::string> problems;
+    for (const Shape& shape : shapes()) {
+        const fs::path own = theme / shape.file;
+        if (!fs::is_regular_file(own)) {
+            problems.push_back(prefix + shape.file + ": not in the theme, so played as shipped");
+            continue;
+        }
+        const std::set<std::string> theirs = entry_words(own);
+        const std::set<std::string> ours = entry_words(shipped / shape.file);
+        const auto common = static_cast<std::size_t>(std::count_if(
+            theirs.begin(), theirs.end(), [&](const std::string& e) { return ours.count(e); }));
+        if (!theirs.empty() && common * 2 >= theirs.size())
+            problems.push_back(prefix + shape.file + ": " + std::to_string(common) + " of " +
+                               std::to_string(theirs.size()) + " entries as shipped");
+    }
     return problems;
 }
 

@@ -46,6 +46,12 @@ std::vector<std::string> check_set();
 std::vector<std::string> check_theme(const std::filesystem::path& theme,
                                      const std::filesystem::path& shipped);
 
+// The problems of a theme that leans on the shipped set: a table of the set it does not
+// carry, or carries with half its entries or more as the shipped table has them, is played
+// as shipped, and the theme is no longer itself at every character level.
+std::vector<std::string> check_own_tables(const std::filesystem::path& theme,
+                                          const std::filesystem::path& shipped);
+
 // Average hit dice and number met of a monster table as the lookup finds it.
 struct MonsterLevel {
     double hit_dice = 0;

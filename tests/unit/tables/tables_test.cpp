@@ -6,6 +6,7 @@
 #include "support/sandbox.hpp"
 #include "tables/table_checks.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using table_checks::averages;
+using table_checks::check_own_tables;
 using table_checks::check_set;
 using table_checks::check_theme;
 using table_checks::joined;
@@ -70,6 +72,14 @@ void replace_once(std::string& text, const std::string& from, const std::string&
     const std::size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
+}
+
+// Replaces the whole line that starts with start.
+void replace_line(std::string& text, const std::string& start, const std::string& to) {
+    const std::size_t at = text.find("\n" + start);
+    ASSERT_NE(at, std::string::npos) << start;
+    const std::size_t end = text.find('\n', at + 1);
+    text.replace(at + 1, end - at - 1, to);
 }
 
 // Adds entries of a block table before its closing separator.
@@ -227,11 +237,11 @@ std::vector<Breakage> breakages() {
          "\"opens\" does not fit every container"},
         {"the last trap left open", "trap.tbl",
          [](std::string& t) { replace_once(t, "*\n@\n", "@\n"); }, "not closed"},
-        {"a description of six lines", "descrpt.tbl",
+        {"a description of more than five lines", "descrpt.tbl",
          [](std::string& t) {
              replace_once(t, "*\nThe air", "*\nOne.\nTwo.\nThree.\nFour.\nThe air");
          },
-         "6 lines, not 2 to 5"},
+         "lines, not 2 to 5"},
         {"a container that no longer fits its sentence", "containr.tbl",
          [](std::string& t) {
              replace_once(t, "a rotting oak chest bound with rusted iron.\n",
@@ -266,6 +276,46 @@ std::vector<Breakage> breakages() {
              t = t.substr(0, at) + "@\n";
          },
          "99 entries, fewer than 100"},
+        {"a monster without its gloss", "level4.tbl",
+         [](std::string& t) { replace_line(t, "Gargoyle: ", ""); },
+         "level4.tbl entry 1 \"Gargoyle\": no gloss"},
+        {"a gloss under a name the table does not use", "level4.tbl",
+         [](std::string& t) { replace_once(t, "\nOgre: ", "\nOgres: "); },
+         "gloss \"Ogres\": glosses no monster of the table"},
+        {"a gloss that only says what the monster is", "level4.tbl",
+         [](std::string& t) { replace_line(t, "Ogre: ", "Ogre: a big brute"); },
+         "gloss \"Ogre\": not in three parts"},
+        {"a monster glossed twice", "level4.tbl",
+         [](std::string& t) { t += "Ogre: a brute, clubs, wants meat\n"; },
+         "gloss \"Ogre\": a second gloss"},
+        {"a gloss in American spelling", "level4.tbl",
+         [](std::string& t) {
+             replace_line(t, "Ogre: ", "Ogre: a brute in armor, clubs, wants meat");
+         },
+         "gloss \"Ogre\": \"armor\" is American spelling"},
+        {"another game's rules text in an item", "magic3.tbl",
+         [](std::string& t) {
+             replace_once(t, "\n@\n", "\nWand of frost (a cone of cold, 6d6)\n@\n");
+         },
+         "\"cone of cold\" is another game's rules text"},
+        {"another game's warning on a wall", "descrpt.tbl",
+         [](std::string& t) {
+             replace_once(t, "The oil in them is fresh.\n", "A word is chalked: DO NOT ANSWER.\n");
+         },
+         "\"do not answer\" is another game's rules text"},
+        {"a room name that promises stairs", "rmname.tbl",
+         [](std::string& t) { replace_once(t, "\n@\n", "\nKneeling stair\n@\n"); },
+         "mentions \"stair\""},
+        {"a description that says no one has come", "descrpt.tbl",
+         [](std::string& t) {
+             replace_once(t, "The oil in them is fresh.\n", "The dust is untouched.\n");
+         },
+         "says who or what is, or is not, in the room: \"untouched\""},
+        {"a description that brings tracks", "descrpt.tbl",
+         [](std::string& t) {
+             replace_once(t, "The oil in them is fresh.\n", "Small tracks cross the dust.\n");
+         },
+         "says who or what is, or is not, in the room: \"tracks\""},
         {"too few monsters", "level9.tbl",
          [](std::string& t) { t = "Adult dragon\n22\n14\n1\n@\n"; }, "1 entries, fewer than 30"},
     };
@@ -395,6 +445,61 @@ TEST_F(ShippedTables, ThemesAreCheckedLikeTheShippedSet) {
         c.lay_out(theme);
         std::string problems;
         ASSERT_NO_THROW(problems = joined(check_theme(theme, SHIPPED)));
+        if (*c.problem == '\0')
+            EXPECT_EQ(problems, "");
+        else
+            EXPECT_TRUE(std::regex_search(problems, std::regex(c.problem))) << problems;
+    }
+}
+
+struct OwnTablesCase {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+    const char* problem; // a piece of the problem the check must report; "" for none
+};
+
+std::vector<OwnTablesCase> own_tables_cases() {
+    return {
+        {"a whole theme", [](const fs::path&) {}, ""},
+        {"a theme without its containers",
+         [](const fs::path& theme) { fs::remove(theme / "containr.tbl"); },
+         "/containr.tbl: not in the theme, so played as shipped"},
+        {"a theme without its deepest monsters",
+         [](const fs::path& theme) { fs::remove(theme / "level10.tbl"); },
+         "/level10.tbl: not in the theme"},
+        {"a theme that copies the shipped magic",
+         [](const fs::path& theme) { put(theme, "magic2.tbl", shipped("magic2.tbl")); },
+         "/magic2.tbl: [0-9]+ of [0-9]+ entries as shipped"},
+        {"a theme whose container traps are the shipped ones with one more",
+         [](const fs::path& theme) {
+             std::string text = shipped("contrap.tbl");
+             add_blocks(text, "The items are wet.\n");
+             put(theme, "contrap.tbl", text);
+         },
+         "/contrap.tbl: [0-9]+ of [0-9]+ entries as shipped"},
+    };
+}
+
+// A theme carries every table of its own: none of them falls back to the shipped set.
+TEST_F(ShippedTables, EveryThemeCarriesItsOwnTables) {
+    std::error_code error;
+    std::vector<fs::path> themes;
+    for (const auto& entry : fs::directory_iterator(SHIPPED / "themes", error))
+        themes.push_back(entry.path());
+    ASSERT_FALSE(themes.empty());
+    std::sort(themes.begin(), themes.end());
+    for (const fs::path& theme : themes) {
+        SCOPED_TRACE(theme.filename().string());
+        EXPECT_EQ(joined(check_own_tables(theme, SHIPPED)), "");
+    }
+    // The check itself, on copies of one theme.
+    int number = 0;
+    for (const OwnTablesCase& c : own_tables_cases()) {
+        SCOPED_TRACE(c.what);
+        const fs::path copy = dir / ("theme" + std::to_string(++number));
+        fs::copy(themes.front(), copy);
+        c.change(copy);
+        const std::string problems = joined(check_own_tables(copy, SHIPPED));
         if (*c.problem == '\0')
             EXPECT_EQ(problems, "");
         else

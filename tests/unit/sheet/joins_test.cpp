@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: MIT
+// The joins on small maps: where they run, what they never cross, how they are numbered, and
+// the entrance; each room's exits; and the fixtures' levels, joined and opened, walked from the
+// entrance to every floor square and never past a wall.
+#include "sheet/plan/plan.hpp"
+#include "sheet/plan/routes.hpp"
+#include "sheet/read/reader.hpp"
+#include "sheet_support.hpp"
+#include "support/sight.hpp"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using sheet::Ground;
+using sheet::Join;
+using sheet::JoinPlan;
+using sheet::Lattice;
+using sheet::Way;
+using sheet_test::Grid;
+using sheet_test::grid_of;
+
+sheet::Level level_of(Grid grid) {
+    const int rooms = sheet_test::number_rooms(grid);
+    return sheet::read_level(sheet_test::map_text(grid) +
+                                 sheet_test::on_disk(sheet_test::module_text(rooms)),
+                             "joins.mod");
+}
+
+// The squares a join takes: those around every point of its middle line but its ends, and those
+// beside each of its steps.
+std::set<std::pair<int, int>> squares_of(const Join& join) {
+    std::set<std::pair<int, int>> squares;
+    for (std::size_t k = 1; k < join.line.size(); ++k) {
+        const Lattice a = join.line[k - 1];
+        const Lattice b = join.line[k];
+        const int dx = (b.x > a.x) - (b.x < a.x);
+        const int dy = (b.y > a.y) - (b.y < a.y);
+        for (Lattice p = a; !(p == b); p = {p.x + dx, p.y + dy}) {
+            const Lattice next{p.x + dx, p.y + dy};
+            // The two squares on either side of the step from p to next.
+            const int x = std::min(p.x, next.x);
+            const int y = std::min(p.y, next.y);
+            if (dy == 0) {
+                squares.insert({x, y - 1});
+                squares.insert({x, y});
+            } else {
+                squares.insert({x - 1, y});
+                squares.insert({x, y});
+            }
+            if (!(p == join.line.front()))
+                for (Lattice s : sheet::squares_around(p))
+                    squares.insert({s.x, s.y});
+        }
+    }
+    return squares;
+}
+
+void expect_through_rock(const JoinPlan& plan) {
+    for (const Join& join : plan.joins)
+        for (auto [x, y] : squares_of(join))
+            EXPECT_EQ(plan.terrain.at(x, y), Ground::rock)
+                << "J" << join.number << " takes the square (" << x << ", " << y << ")";
+}
+
+TEST(sheet_joins, TwoRoomsSideBySideGetOneShortStraightJoin) {
+    Grid grid = grid_of(8);
+    grid.at(3, 2) = {8};
+    grid.at(3, 4) = {8};
+    const JoinPlan plan = sheet::plan_joins(level_of(grid).map);
+    EXPECT_EQ(plan.regions.count, 2);
+    ASSERT_EQ(plan.joins.size(), 1u);
+    const Join& join = plan.joins[0];
+    EXPECT_EQ(join.number, 1);
+    EXPECT_EQ(join.length(), 8);
+    ASSERT_EQ(join.line.size(), 2u) << "a straight join has no bend";
+    // From the east wall of the one to the west wall of the other, level with their middles.
+    EXPECT_EQ(std::min(join.line[0].x, join.line[1].x), 16);
+    EXPECT_EQ(std::max(join.line[0].x, join.line[1].x), 24);
+    EXPECT_EQ(join.line[0].y, join.line[1].y);
+    EXPECT_GE(join.line[0].y, 19);
+    EXPECT_LE(join.line[0].y, 21);
+    EXPECT_TRUE(plan.unjoined.empty());
+    expect_through_rock(plan);
+}
+
+TEST(sheet_joins, ARegionEnclosedByAnotherIsJoinedToItAlone) {
+    Grid grid = grid_of(8);
+    // A ring of passages around a room, and another room outside it.
+    grid.at(3, 2) = {21};
+    grid.at(3, 3) = {9};
+    grid.at(3, 4) = {9};
+    grid.at(3, 5) = {20};
+    grid.at(4, 2) = {10};
+    grid.at(4, 5) = {10};
+    grid.at(5, 2) = {18};
+    grid.at(5, 3) = {9};
+    grid.at(5, 4) = {9};
+    grid.at(5, 5) = {19};
+    grid.at(4, 3) = {8};
+    grid.at(4, 8) = {8};
+    const sheet::Level level = level_of(grid);
+    const JoinPlan plan = sheet::plan_joins(level.map);
+    ASSERT_EQ(plan.regions.count, 3);
+    const int ring = plan.regions.at(3, 2);
+    const int inside = plan.regions.at(4, 3);
+    const int outside = plan.regions.at(4, 8);
+    ASSERT_EQ(plan.joins.size(), 2u);
+    for (const Join& join : plan.joins) {
+        const std::set<int> ends{join.from, join.to};
+        EXPECT_TRUE(ends.count(ring)) << "J" << join.number << " passes the ring by";
+        EXPECT_FALSE(ends.count(inside) && ends.count(outside));
+    }
+    expect_through_rock(plan);
+}
+
+TEST(sheet_joins, WaterAndBarsBlockAJoin) {
+    {
+        SCOPED_TRACE("water between two rooms");
+        Grid grid = grid_of(8);
+        grid.at(3, 2) = {8};
+        grid.at(3, 3) = {37};
+        grid.at(3, 4) = {8};
+        const JoinPlan plan = sheet::plan_joins(level_of(grid).map);
+        ASSERT_EQ(plan.joins.size(), 1u);
+        EXPECT_GT(plan.joins[0].line.size(), 2u) << "the join goes round the water";
+        for (auto [x, y] : squares_of(plan.joins[0]))
+            EXPECT_FALSE(x >= 16 && x < 24 && y >= 16 && y < 24)
+                << "the join crosses the water's tile at (" << x << ", " << y << ")";
+        expect_through_rock(plan);
+    }
+    {
+        SCOPED_TRACE("a bar facing a room below it");
+        Grid grid = grid_of(8);
+        grid.at(3, 3) = {24};
+        grid.at(5, 3) = {8};
+        const sheet::Level level = level_of(grid);
+        const JoinPlan plan = sheet::plan_joins(level.map);
+        ASSERT_EQ(plan.joins.size(), 1u);
+        const sheet::Plan drawn =
+            sheet::make_plan(level, sheet::Copy{false, false, sheet::JoinMode::suggest}, plan);
+        ASSERT_EQ(drawn.bars.size(), 1u);
+        const sheet::Segment bar = drawn.bars[0];
+        for (const sheet::Segment& doorway : drawn.suggested.doorways) {
+            const bool on_bar_line = doorway.a.y == bar.a.y && doorway.b.y == bar.a.y;
+            const double from =
+                std::max(std::min(doorway.a.x, doorway.b.x), std::min(bar.a.x, bar.b.x));
+            const double to =
+                std::min(std::max(doorway.a.x, doorway.b.x), std::max(bar.a.x, bar.b.x));
+            EXPECT_FALSE(on_bar_line && to > from) << "a doorway through the bar";
+        }
+        expect_through_rock(plan);
+    }
+}
+
+TEST(sheet_joins, AMapThatIsOneRegionGetsNoJoin) {
+    Grid doors = grid_of(8);
+    doors.at(2, 1) = {13};
+    doors.at(2, 2) = {12};
+    Grid rock = grid_of(16);
+    for (const Grid& grid : {doors, rock}) {
+        const JoinPlan plan = sheet::plan_joins(level_of(grid).map);
+        EXPECT_LE(plan.regions.count, 1);
+        EXPECT_TRUE(plan.joins.empty());
+        EXPECT_EQ(plan.entrance.has_value(), plan.regions.count == 1);
+    }
+}
+
+TEST(sheet_joins, TheEntranceIsTheLargestRegionsPassageEndNearestTheEdge) {
+    Grid grid = grid_of(16);
+    // A passage down the map, a bar at each end: the lower one lies three squares from the foot.
+    grid.at(10, 5) = {25};
+    for (int r = 11; r <= 15; ++r)
+        grid.at(r, 5) = {10};
+    grid.at(16, 5) = {24};
+    grid.at(3, 12) = {8}; // a room, smaller
+    const JoinPlan plan = sheet::plan_joins(level_of(grid).map);
+    ASSERT_TRUE(plan.entrance.has_value());
+    EXPECT_EQ(plan.entrance->region, plan.regions.at(12, 5));
+    EXPECT_EQ(plan.entrance->at, (dlev::Point{36, 125}));
+    EXPECT_EQ(plan.entrance->facing, Way::south);
+    EXPECT_EQ(plan.entrance->kind, sheet::EndKind::bar);
+    ASSERT_EQ(plan.joins.size(), 1u);
+    EXPECT_EQ(plan.joins[0].from, plan.entrance->region);
+}
+
+TEST(sheet_joins, EveryRoomListsItsExitsBySide) {
+    Grid grid = grid_of(8);
+    grid.at(2, 3) = {10};
+    grid.at(3, 3) = {8};
+    grid.at(4, 3) = {10};
+    grid.at(3, 4) = {12, 0, true}; // its door on the west, secret
+    grid.at(3, 10) = {8};          // a room with rock all round: only a join reaches it
+    const sheet::Level level = level_of(grid);
+    const JoinPlan joins = sheet::plan_joins(level.map);
+    const sheet::Guide guide = sheet::make_guide(level, joins);
+    using sheet::ExitKind;
+    struct Want {
+        Way way;
+        ExitKind kind;
+    };
+    auto exits = [&](int room) {
+        std::vector<Want> out;
+        for (const sheet::Exit& e : guide.exits_of(room)->exits)
+            out.push_back({e.way, e.kind});
+        return out;
+    };
+    ASSERT_NE(guide.exits_of(1), nullptr);
+    const std::vector<Want> first = exits(1);
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first[0].way, Way::north);
+    EXPECT_EQ(first[0].kind, ExitKind::door);
+    EXPECT_EQ(first[1].way, Way::east);
+    EXPECT_EQ(first[1].kind, ExitKind::door_secret_beyond);
+    EXPECT_EQ(first[2].way, Way::south);
+    EXPECT_EQ(first[2].kind, ExitKind::door);
+    const std::vector<Want> second = exits(2);
+    ASSERT_GE(second.size(), 1u);
+    EXPECT_EQ(second.back().way, Way::west) << "west comes last";
+    EXPECT_EQ(second.back().kind, ExitKind::secret_door);
+    const sheet::RoomExits* alone = guide.exits_of(3);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_TRUE(alone->only_joins());
+    EXPECT_FALSE(guide.exits_of(1)->only_joins());
+    ASSERT_EQ(guide.joins.size(), 1u);
+    EXPECT_TRUE(guide.joins[0].to.room == 3 || guide.joins[0].from.room == 3);
+}
+
+JoinPlan fixture_joins(const std::string& name) {
+    return sheet::plan_joins(sheet::read_level(sheet_test::fixture(name), name).map);
+}
+
+class FixtureJoins : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FixtureJoins, OneTreeFromTheEntranceOutwardsThroughRockAndTheSameEveryTime) {
+    const JoinPlan plan = fixture_joins(GetParam());
+    ASSERT_GT(plan.regions.count, 1);
+    ASSERT_TRUE(plan.entrance.has_value());
+    EXPECT_EQ(plan.joins.size() + plan.unjoined.size() + 1,
+              static_cast<std::size_t>(plan.regions.count));
+    const int count = plan.regions.count;
+    const std::vector<std::optional<sheet::Route>> straight =
+        sheet::straight_routes(plan.terrain, count);
+    std::set<int> reached{plan.entrance->region};
+    for (const Join& join : plan.joins) {
+        EXPECT_EQ(join.number, static_cast<int>(reached.size()));
+        EXPECT_TRUE(reached.count(join.from))
+            << "J" << join.number << " starts beyond the joins before it";
+        EXPECT_TRUE(reached.insert(join.to).second)
+            << "J" << join.number << " joins a region twice";
+        // Bending more than once only where no passage runs straight or bends once.
+        if (join.line.size() > 3) {
+            EXPECT_FALSE(straight[static_cast<std::size_t>(std::min(join.from, join.to) * count +
+                                                           std::max(join.from, join.to))])
+                << "J" << join.number << " bends more than once";
+        }
+    }
+    expect_through_rock(plan);
+
+    const JoinPlan again = fixture_joins(GetParam());
+    ASSERT_EQ(again.joins.size(), plan.joins.size());
+    for (std::size_t k = 0; k < plan.joins.size(); ++k) {
+        EXPECT_EQ(again.joins[k].line, plan.joins[k].line);
+        EXPECT_EQ(again.joins[k].from, plan.joins[k].from);
+        EXPECT_EQ(again.joins[k].to, plan.joins[k].to);
+    }
+}
+
+// Floor is inside an odd number of the plan's floor outlines: a join's outline may hold rock.
+// Each outline is looked up by the tiles its box covers.
+class FloorIndex {
+  public:
+    explicit FloorIndex(const sheet::Plan& plan)
+        : cols_(static_cast<int>(plan.width / 8)),
+          cells_(static_cast<std::size_t>(plan.width * plan.height / 64)) {
+        for (const sheet::Polyline& floor : plan.floors) {
+            std::vector<sight::P> outline;
+            double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+            for (sheet::Point q : floor) {
+                outline.push_back({q.x, q.y});
+                x0 = std::min(x0, q.x);
+                y0 = std::min(y0, q.y);
+                x1 = std::max(x1, q.x);
+                y1 = std::max(y1, q.y);
+            }
+            outlines_.push_back(std::move(outline));
+            for (int cy = static_cast<int>(y0 / 8);
+                 cy <= std::min(static_cast<int>(y1 / 8), rows() - 1); ++cy)
+                for (int cx = static_cast<int>(x0 / 8);
+                     cx <= std::min(static_cast<int>(x1 / 8), cols_ - 1); ++cx)
+                    cells_[static_cast<std::size_t>(cy * cols_ + cx)].push_back(outlines_.size() -
+                                                                                1);
+        }
+    }
+    bool floor(sight::P p) const {
+        bool in = false;
+        for (std::size_t k : cells_[static_cast<std::size_t>(static_cast<int>(p.y / 8) * cols_ +
+                                                             static_cast<int>(p.x / 8))])
+            if (sight::inside(p, outlines_[k])) in = !in;
+        return in;
+    }
+
+  private:
+    int rows() const { return static_cast<int>(cells_.size()) / cols_; }
+    int cols_;
+    std::vector<std::vector<std::size_t>> cells_;
+    std::vector<std::vector<sight::P>> outlines_;
+};
+
+TEST_P(FixtureJoins, OpenedTheJoinsLetAWalkFromTheEntranceReachEveryFloorAndNothingElse) {
+    const sheet::Level level = sheet::read_level(sheet_test::fixture(GetParam()), GetParam());
+    const JoinPlan joins = sheet::plan_joins(level.map);
+    ASSERT_TRUE(joins.unjoined.empty());
+    const sheet::Plan plan =
+        sheet::make_plan(level, sheet::Copy{false, false, sheet::JoinMode::open}, joins);
+    sight::Walls walls(plan.width, plan.height);
+    for (const sheet::Polyline& wall : plan.walls) {
+        std::vector<sight::P> line;
+        for (sheet::Point p : wall)
+            line.push_back({p.x, p.y});
+        walls.add_line(line);
+    }
+    for (const sheet::Segment& bar : plan.bars)
+        walls.add({{bar.a.x, bar.a.y}, {bar.b.x, bar.b.y}});
+    const sight::Probes probes(plan.width, plan.height);
+    const FloorIndex floors(plan);
+    // The floor probe nearest a square inside the entrance's passage.
+    const sheet::Entrance& entrance = *plan.entrance;
+    const sight::P inside{entrance.at.x - sheet::dx_of(entrance.facing),
+                          entrance.at.y - sheet::dy_of(entrance.facing)};
+    int start_i = -1, start_j = -1;
+    double best = 1e9;
+    for (int j = 0; j < probes.rows; ++j)
+        for (int i = 0; i < probes.cols; ++i) {
+            const sight::P p = probes.at(i, j);
+            const double d = std::hypot(p.x - inside.x, p.y - inside.y);
+            if (d < best && floors.floor(p)) {
+                best = d;
+                start_i = i;
+                start_j = j;
+            }
+        }
+    ASSERT_LT(best, 1.5);
+    const std::vector<bool> reached = sight::walk(walls, probes, start_i, start_j);
+    int floor = 0;
+    for (int j = 0; j < probes.rows; ++j)
+        for (int i = 0; i < probes.cols; ++i) {
+            const sight::P p = probes.at(i, j);
+            const bool is_floor = floors.floor(p);
+            floor += is_floor;
+            ASSERT_EQ(reached[probes.index(i, j)], is_floor)
+                << "(" << p.x << ", " << p.y << ") is " << (is_floor ? "" : "not ") << "floor but "
+                << (reached[probes.index(i, j)] ? "" : "not ") << "reached";
+        }
+    EXPECT_GT(floor, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureJoins,
+                         ::testing::Values(std::string("small.mod"), std::string("large.mod")),
+                         [](const auto& param) {
+                             std::string name = param.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
+} // namespace

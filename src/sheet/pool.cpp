@@ -20,6 +20,7 @@ Pool::Pool(int threads) {
             pthread_attr_destroy(&attributes);
             throw std::bad_alloc();
         }
+        pthread_setname_np(worker, "sheet worker");
         workers_.push_back(worker);
     }
     pthread_attr_destroy(&attributes);

@@ -177,7 +177,8 @@ void prepare_process() {
     pthread_attr_setstacksize(&attributes, 64u << 10);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     pthread_t watcher;
-    pthread_create(&watcher, &attributes, watch, nullptr);
+    if (pthread_create(&watcher, &attributes, watch, nullptr) == 0)
+        pthread_setname_np(watcher, "sheet stops");
     pthread_attr_destroy(&attributes);
 }
 

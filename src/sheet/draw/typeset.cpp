@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/draw/typeset.hpp"
 
+#include <chrono>
+#include <filesystem>
 #include <fontconfig/fontconfig.h>
+#include <fstream>
 #include <mutex>
+#include <thread>
+#include <unistd.h>
 
 namespace sheet {
 namespace {
@@ -16,6 +21,30 @@ std::mutex& text_lock() {
 }
 
 PangoFontMap* shared_font_map = nullptr;
+
+// At most a second, in milliseconds.
+constexpr int PANGO_THREAD_WAITS = 1000;
+
+// True while a thread Pango started is still at work ("[pango] FcFontSetSort" and the like),
+// or one just started that has no name of its own yet.
+bool pango_threads_running() {
+    const auto name_of = [](const std::filesystem::path& task) {
+        std::ifstream comm(task / "comm");
+        std::string name;
+        std::getline(comm, name);
+        return name;
+    };
+    const std::string own = name_of("/proc/self/task/" + std::to_string(getpid()));
+    const std::string self = std::to_string(gettid());
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        const std::string id = task.path().filename().string();
+        if (id == self || id == std::to_string(getpid())) continue;
+        const std::string name = name_of(task.path());
+        if (name.rfind("[pango]", 0) == 0 || name == own) return true;
+    }
+    return false;
+}
 
 // The one font map, made on first use; the caller holds the text lock.
 PangoFontMap* font_map() {
@@ -154,6 +183,10 @@ void release_fonts() {
         shared_font_map = nullptr;
     }
     pango_cairo_font_map_set_default(nullptr);
+    // Pango sorts fonts on threads of its own, which hold fonts until they end; Cairo's static
+    // data may only go once no font is left.
+    for (int wait = 0; wait < PANGO_THREAD_WAITS && pango_threads_running(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     cairo_debug_reset_static_data();
     FcFini();
 }

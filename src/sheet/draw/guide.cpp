@@ -95,8 +95,7 @@ std::string exit_text(const Exit& exit) {
 using SharedLayout = std::shared_ptr<PangoLayout>;
 
 SharedLayout shared_layout(cairo_t* cr, const std::string& text, double size, double width) {
-    return SharedLayout(make_layout(cr, text, style::FONT, size, width).release(),
-                        [](PangoLayout* l) { g_object_unref(l); });
+    return SharedLayout(make_layout(cr, text, style::FONT, size, width).release(), LayoutUnref{});
 }
 
 } // namespace

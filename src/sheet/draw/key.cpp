@@ -55,7 +55,7 @@ class BlockOut {
 using SharedLayout = std::shared_ptr<PangoLayout>;
 
 SharedLayout shared(Layout layout) {
-    return SharedLayout(layout.release(), [](PangoLayout* l) { g_object_unref(l); });
+    return SharedLayout(layout.release(), LayoutUnref{});
 }
 
 SharedLayout text_layout(cairo_t* cr, const std::string& text, const char* font, double size,
@@ -297,6 +297,8 @@ std::string room_anchor(const KeySettings& settings, int number) {
 
 void make_key(cairo_t* cr, const Level& level, const Plan* plan, const KeySettings& settings,
               KeyReader& to) {
+    // A file that ends after its map has no key: its map says why.
+    if (!level.header && level.roaming.empty() && level.rooms.empty()) return;
     const Guide* guide = plan != nullptr && plan->guide.regions > 0 ? &plan->guide : nullptr;
     const double width = settings.width;
     BlockOut note(to, {settings.anchors + "note", "The gamemaster\u2019s note", "", {}});
@@ -326,6 +328,12 @@ void make_key(cairo_t* cr, const Level& level, const Plan* plan, const KeySettin
     for (const Room& room : level.rooms)
         room_block(cr, room, guide != nullptr ? guide->exits_of(room.number) : nullptr, settings,
                    &room == &level.rooms.front(), to);
+    if (!level.incomplete.empty()) {
+        BlockOut notice(to, {settings.anchors + "incomplete", level.incomplete, "", {}});
+        notice.add(paragraph(text_layout(cr, level.incomplete, style::FONT_BOLD, BODY, width),
+                             style::SECRET));
+        notice.end();
+    }
 }
 
 } // namespace sheet

@@ -3,8 +3,8 @@
 
 #include "sheet/draw/joins.hpp"
 #include "sheet/draw/style.hpp"
-#include "sheet/draw/text_sink.hpp"
 #include "sheet/draw/typeset.hpp"
+#include "sheet/draw/unknown.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -128,22 +128,10 @@ void draw_centred(cairo_t* cr, const std::string& text, Point at, double size, C
     InkBox ink = ink_of(layout.get());
     double x = at.x - ink.x - ink.width / 2;
     double y = at.y - ink.y - ink.height / 2;
-    if (TextSink* sink = text_sink(); sink != nullptr && halo > 0) {
-        sink->text(cr, layout.get(), x, y, colour, halo, floor);
-        return;
-    }
-    if (halo > 0) {
-        cairo_save(cr);
-        cairo_move_to(cr, x, y);
-        pango_cairo_update_layout(cr, layout.get());
-        pango_cairo_layout_path(cr, layout.get());
-        set_colour(cr, floor);
-        cairo_set_line_width(cr, halo);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr);
-        cairo_restore(cr);
-    }
-    show(cr, layout.get(), x, y, colour);
+    if (halo > 0)
+        show_with_halo(cr, layout.get(), x, y, colour, halo, floor);
+    else
+        show(cr, layout.get(), x, y, colour);
 }
 
 // A room's number, digit by digit: the font's digits are all as wide as its widest, which
@@ -492,13 +480,19 @@ const char* symbol_name(Symbol symbol) {
 }
 
 std::string title_of(const Level& level) {
+    // A file without its header, under a name not the builder's, gives no number.
+    if (!level.header && level.dungeon_level == 0) return "Dungeon level";
     return "Dungeon level " + std::to_string(level.dungeon_level);
 }
 
 std::string subtitle_of(const Level& level, const Plan& plan) {
-    std::string text =
-        "For characters of level " + std::to_string(level.character_level) + " or higher";
-    if (plan.players) text += " \u2014 players\u2019 map";
+    std::string text = level.header ? "For characters of level " +
+                                          std::to_string(level.character_level) + " or higher"
+                                    : "";
+    // What became of a module the file does not hold whole is for the gamemaster.
+    const std::string& notice = plan.players ? std::string() : level.incomplete;
+    if (!notice.empty()) text += (text.empty() ? "" : " \u2014 ") + notice;
+    if (plan.players) text += (text.empty() ? "" : " \u2014 ") + std::string("players\u2019 map");
     return text;
 }
 
@@ -605,6 +599,7 @@ void draw_map(cairo_t* cr, const Plan& plan, const Style& s) {
     draw_hatching(cr, plan, view, s);
     for (const Polyline& water : plan.water)
         if (view.meets(box_of(water, 1))) draw_water(cr, water, tile_of(water), s);
+    draw_unknown_blocks(cr, plan);
     draw_suggested_floor(cr, plan, s);
     cairo_restore(cr);
     cairo_rectangle(cr, 0, 0, plan.width, plan.height);

@@ -37,7 +37,7 @@ void KeyPages::end_block() {
 }
 
 int KeyPages::finish() {
-    if (drawer_ != nullptr) drawer_->end_page();
+    if (drawer_ != nullptr && pages_ > 0) drawer_->end_page();
     return pages_;
 }
 
@@ -49,6 +49,7 @@ void KeyPages::new_page() {
 }
 
 void KeyPages::place(const Piece& piece) {
+    if (pages_ == 0) pages_ = 1;
     if (drawer_ != nullptr) drawer_->draw(piece, y_);
     y_ += piece.height;
     page_empty_ = false;

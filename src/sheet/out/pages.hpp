@@ -29,7 +29,7 @@ class KeyPages final : public KeyReader {
     void begin_block(KeyBlock block) override;
     void piece(Piece piece) override;
     void end_block() override;
-    // Ends the last page; returns how many there are.
+    // Ends the last page; returns how many there are (none for a key without blocks).
     int finish();
 
   private:
@@ -41,7 +41,7 @@ class KeyPages final : public KeyReader {
     double top_;
     double bottom_;
     PageDrawer* drawer_;
-    int pages_ = 1;
+    int pages_ = 0; // begun, each when its first piece is placed
     double y_;
     bool page_empty_ = true;
     KeyBlock block_;

@@ -63,6 +63,7 @@ TEST(sheet_pages, BlocksArePlacedWholeOrBrokenUnderTheirHeadingAgain) {
         int pages;
     };
     const Case cases[] = {
+        {"no blocks, no page", {}, {}, 0},
         {"two blocks on one page",
          {{20, 30}, {40}},
          {"p1 begins b1 y10", "p1 y10 b1.0", "p1 y30 b1.1", "p1 begins b2 y60", "p1 y60 b2.0"},

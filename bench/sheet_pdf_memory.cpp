@@ -4,7 +4,7 @@
 // resident memory over that writing is reported above what it held before. The PDF's layout
 // keeps no more than a page of the key at a time, so this figure stays flat however large the
 // module is. bench/sheet_largest.sh runs it on modules the builder writes.
-//   sheet_memory FILE
+//   sheet_pdf_memory FILE
 #include "sheet/out/pdf.hpp"
 #include "sheet/plan/plan.hpp"
 #include "sheet/read/reader.hpp"
@@ -39,7 +39,7 @@ bool reset_peak() {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: sheet_memory FILE\n");
+        std::fprintf(stderr, "usage: sheet_pdf_memory FILE\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     malloc_trim(0);
     const long before = status_kb("VmRSS");
     if (!reset_peak()) {
-        std::fprintf(stderr, "sheet_memory: the peak cannot be reset on this system\n");
+        std::fprintf(stderr, "sheet_pdf_memory: the peak cannot be reset on this system\n");
         return 1;
     }
     std::size_t written = 0;

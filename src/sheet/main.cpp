@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/command_line.hpp"
+#include "platform/table_path.hpp"
 #include "sheet/draw/typeset.hpp"
 #include "sheet/options.hpp"
 #include "sheet/run.hpp"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         case sheet::Action::run:
             break;
         }
+        platform::set_theme(parsed.options.theme);
         int status = sheet::make_sheets(parsed.options, std::cout, std::cerr);
         sheet::release_fonts();
         return output_kept(status);

@@ -2,6 +2,7 @@
 #include "sheet/options.hpp"
 
 #include "platform/command_line.hpp"
+#include "platform/table_path.hpp"
 #include "sheet/out/paper.hpp"
 #include "sheet/read/text.hpp"
 
@@ -11,24 +12,29 @@
 namespace sheet {
 namespace {
 
-enum LongOnly { PLAYERS = 256, PAPER, GRID, STYLE, SCALE, BOOK, HELP, VERSION, JOINS, NUMBERS };
+enum LongOnly {
+    PLAYERS = 256,
+    PAPER,
+    GRID,
+    STYLE,
+    SCALE,
+    BOOK,
+    HELP,
+    VERSION,
+    JOINS,
+    NUMBERS,
+    THEME
+};
 
 const option LONG_OPTIONS[] = {
-    {"format", required_argument, nullptr, 'f'},
-    {"output", required_argument, nullptr, 'o'},
-    {"players", no_argument, nullptr, PLAYERS},
-    {"paper", required_argument, nullptr, PAPER},
-    {"grid", required_argument, nullptr, GRID},
-    {"style", required_argument, nullptr, STYLE},
-    {"scale", required_argument, nullptr, SCALE},
-    {"print", no_argument, nullptr, 'p'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"help", no_argument, nullptr, HELP},
-    {"version", no_argument, nullptr, VERSION},
-    {"book", required_argument, nullptr, BOOK},
-    {"joins", required_argument, nullptr, JOINS},
-    {"numbers", no_argument, nullptr, NUMBERS},
-    {nullptr, 0, nullptr, 0},
+    {"format", required_argument, nullptr, 'f'},  {"output", required_argument, nullptr, 'o'},
+    {"players", no_argument, nullptr, PLAYERS},   {"paper", required_argument, nullptr, PAPER},
+    {"grid", required_argument, nullptr, GRID},   {"style", required_argument, nullptr, STYLE},
+    {"scale", required_argument, nullptr, SCALE}, {"print", no_argument, nullptr, 'p'},
+    {"quiet", no_argument, nullptr, 'q'},         {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},   {"book", required_argument, nullptr, BOOK},
+    {"joins", required_argument, nullptr, JOINS}, {"numbers", no_argument, nullptr, NUMBERS},
+    {"theme", required_argument, nullptr, THEME}, {nullptr, 0, nullptr, 0},
 };
 
 bool format_named(const std::string& name, Format& format) {
@@ -118,6 +124,8 @@ std::string usage() {
            "      --book=NAME.pdf  one PDF of all the FILEs given: a title page, the\n"
            "                       contents, then each level's map and key\n"
            "      --book=NAME.html one web page of all the FILEs given, a level at a time\n"
+           "      --theme=NAME     the theme the level was built with, for the monsters'\n"
+           "                       glosses (its tables after the working folder's)\n"
            "  -p, --print          send the PDF to the default printer (CUPS)\n"
            "  -q, --quiet          say nothing but errors\n"
            "  -h, --help           show this help and exit\n"
@@ -205,6 +213,18 @@ Parsed parse_options(int argc, char** argv) {
         case NUMBERS:
             options.numbers = true;
             break;
+        case THEME: {
+            const std::vector<platform::Theme> themes = platform::themes();
+            auto named = [&](const platform::Theme& theme) { return theme.name == value; };
+            if (std::none_of(themes.begin(), themes.end(), named)) {
+                std::string list;
+                for (const platform::Theme& theme : themes)
+                    list += (list.empty() ? "" : ", ") + theme.name;
+                return failed("unknown theme '" + value + "'; the themes are: " + list);
+            }
+            options.theme = value;
+            break;
+        }
         case BOOK:
             if (!book_named(value))
                 return failed("--book makes a PDF or a web page: give it a name ending in .pdf "

@@ -34,7 +34,8 @@ struct Options {
     bool numbers = false;          // room numbers on the players' copy
     bool print = false;
     bool quiet = false;
-    std::string book; // one file of every level given: a PDF, or a web page; empty: none
+    std::string book;  // one file of every level given: a PDF, or a web page; empty: none
+    std::string theme; // the themed tables the monsters' glosses come from; empty: the shipped
     std::vector<std::string> files;
 };
 

@@ -3,6 +3,7 @@
 
 #include "sheet/copies.hpp"
 #include "sheet/draw/picture.hpp"
+#include "sheet/glossed.hpp"
 #include "sheet/out/book.hpp"
 #include "sheet/out/html.hpp"
 #include "sheet/out/paper.hpp"
@@ -194,7 +195,7 @@ class Run {
         bool read = false;
         attempt(file, [&] {
             auto level =
-                std::make_unique<const Level>(read_level_file(file.input, detail_needed()));
+                std::make_unique<const Level>(read_glossed_level(file.input, detail_needed()));
             file.plans = std::make_unique<const Plans>(make_plans(*level, options_));
             std::vector<Warning> sorted = level->warnings;
             // In the file's order; what belongs to the whole file last.
@@ -320,7 +321,7 @@ class Run {
 std::string make_book(const Options& options, const Paper& paper) {
     const Detail detail = options.players ? Detail::map : Detail::all;
     const LevelLoader load = [detail](const std::string& file) {
-        return read_level_file(file, detail);
+        return read_glossed_level(file, detail);
     };
     const PlanMaker plan_of = [&](const Level& level) {
         return make_plans(level, options).picture;

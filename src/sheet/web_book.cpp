@@ -2,6 +2,7 @@
 #include "sheet/web_book.hpp"
 
 #include "sheet/copies.hpp"
+#include "sheet/glossed.hpp"
 
 #include "sheet/out/html.hpp"
 #include "sheet/out/output_file.hpp"
@@ -18,7 +19,7 @@ std::string make_web_book(const Options& options) {
     levels.reserve(options.files.size());
     plans.reserve(options.files.size());
     for (const std::string& input : options.files) {
-        levels.push_back(read_level_file(input));
+        levels.push_back(read_glossed_level(input, Detail::all));
         plans.push_back(make_plans(levels.back(), options));
     }
     std::vector<PageLevel> pages;

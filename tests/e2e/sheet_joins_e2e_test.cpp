@@ -179,7 +179,7 @@ TEST(SheetJoinsNone, MakesTheFilesOfBefore) {
     const std::pair<const char*, const char*> files[] = {
         {"svg", "92605b824a2853f9bc238fe83281c3b2faaa65ec19a68787c62436574c58c447"},
         {"png", "bbf60eac5d6bf06a6d3e8cbf3e592c95b6f9280b01834e4bf2586dc7e8ff4363"},
-        {"pdf", "f659afd63462186fff7dc05864fac4c08d481df3534a234fdce347ccac7f7def"},
+        {"pdf", "f100a5e995b205d9de416e98b9c31941df3af9381b121521eb92718f9dc34bc9"},
     };
     for (const auto& [format, sum] : files) {
         SCOPED_TRACE(format);

@@ -302,9 +302,9 @@ TEST_F(SheetLimits, EveryStopRemovesTheHiddenTemporaries) {
 TEST(SheetRun, AFileSizeLimitFailsTheWriteThatPassesIt) {
     e2e::Scratch dir;
     fs::copy_file(e2e::source_dir() / "tests/fixtures/sheet/large.mod", dir / "DLEV1.MOD");
-    // Room for the PDF (under 200 KB), not for the PNG (some 700 KB).
+    // Room for the PDF (under 300 KB), not for the PNG (some 1 MB).
     Ended ran = run_sheet({"-f", "pdf", "-f", "png", "DLEV1.MOD"}, dir.path(),
-                          {{RLIMIT_FSIZE, 256 << 10, RLIM_INFINITY}});
+                          {{RLIMIT_FSIZE, 512 << 10, RLIM_INFINITY}});
     EXPECT_EQ(ran.status, 1) << "signal " << ran.signal;
     EXPECT_NE(ran.err.find("vorlantic-sheet: cannot write DLEV1.png: File too large"),
               std::string::npos)

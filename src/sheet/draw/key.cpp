@@ -7,6 +7,7 @@
 #include "sheet/draw/typeset.hpp"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -186,7 +187,23 @@ Piece room_heading(cairo_t* cr, const Room& room, double width, bool continued) 
             }};
 }
 
-void add_monsters(cairo_t* cr, const Room& room, double width, BlockOut& out) {
+// What the tables' glosses say of the monsters named, each once, in the order first met; a
+// monster without a gloss gets none.
+void add_glosses(cairo_t* cr, const std::vector<std::string>& names,
+                 const std::map<std::string, std::string>& glosses, double width, BlockOut& out) {
+    std::vector<std::string> told;
+    for (const std::string& name : names) {
+        auto gloss = glosses.find(name);
+        if (gloss == glosses.end() || std::find(told.begin(), told.end(), name) != told.end())
+            continue;
+        told.push_back(name);
+        out.add(paragraph(labelled(cr, name + ":", gloss->second, width), style::MUTED, 2));
+    }
+    if (!told.empty()) out.last().height += AFTER_PARAGRAPH - 2;
+}
+
+void add_monsters(cairo_t* cr, const Room& room, const std::map<std::string, std::string>& glosses,
+                  double width, BlockOut& out) {
     std::vector<Column> columns = {{"Monster", width * 0.36},
                                    {"AR", width * 0.07},
                                    {"HP", width * 0.07},
@@ -201,6 +218,10 @@ void add_monsters(cairo_t* cr, const Room& room, double width, BlockOut& out) {
             {monster.name, std::to_string(monster.ar), std::to_string(monster.hit_points), ""},
             false, hit_point_boxes(monster.hit_points, columns.back().width)));
     out.last().height += AFTER_PARAGRAPH;
+    std::vector<std::string> names;
+    for (const Monster& monster : room.monsters)
+        names.push_back(monster.name);
+    add_glosses(cr, names, glosses, width, out);
 }
 
 // A list item: a bullet, and its text indented beside it.
@@ -236,8 +257,8 @@ std::string room_title(const Room& room) {
 }
 
 // The first room's block opens with the heading of them all.
-void room_block(cairo_t* cr, const Room& room, const RoomExits* exits, const KeySettings& settings,
-                bool first, KeyReader& to) {
+void room_block(cairo_t* cr, const Level& level, const Room& room, const RoomExits* exits,
+                const KeySettings& settings, bool first, KeyReader& to) {
     const double width = settings.width;
     const std::string map = map_anchor(settings);
     BlockOut out(to, {room_anchor(settings, room.number), room_title(room), "Rooms",
@@ -253,7 +274,7 @@ void room_block(cairo_t* cr, const Room& room, const RoomExits* exits, const Key
         out.add(
             paragraph(text_layout(cr, joined(room.description, " "), style::FONT, BODY, width)));
     if (exits != nullptr) out.add(paragraph(labelled(cr, "Exits", exits_text(*exits), width)));
-    if (!room.monsters.empty()) add_monsters(cr, room, width, out);
+    if (!room.monsters.empty()) add_monsters(cr, room, level.glosses, width, out);
     if (!room.treasure.empty()) add_treasure(cr, room, width, out);
     if (room.trapped)
         out.add(paragraph(labelled(cr, "Trap", joined(room.trap, " "), width), style::SECRET));
@@ -322,12 +343,17 @@ void make_key(cairo_t* cr, const Level& level, const Plan* plan, const KeySettin
                                std::to_string(roamer.hit_dice)},
                               false));
     }
-    roaming.last().height += AFTER_BLOCK;
+    roaming.last().height += AFTER_PARAGRAPH;
+    std::vector<std::string> roamers;
+    for (const Roamer& roamer : level.roaming)
+        roamers.push_back(roamer.name);
+    add_glosses(cr, roamers, level.glosses, width, roaming);
+    roaming.last().height += AFTER_BLOCK - AFTER_PARAGRAPH;
     roaming.end();
 
     for (const Room& room : level.rooms)
-        room_block(cr, room, guide != nullptr ? guide->exits_of(room.number) : nullptr, settings,
-                   &room == &level.rooms.front(), to);
+        room_block(cr, level, room, guide != nullptr ? guide->exits_of(room.number) : nullptr,
+                   settings, &room == &level.rooms.front(), to);
     if (!level.incomplete.empty()) {
         BlockOut notice(to, {settings.anchors + "incomplete", level.incomplete, "", {}});
         notice.add(paragraph(text_layout(cr, level.incomplete, style::FONT_BOLD, BODY, width),

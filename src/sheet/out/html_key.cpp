@@ -6,6 +6,9 @@
 #include "sheet/draw/key.hpp"
 #include "sheet/out/html_text.hpp"
 
+#include <algorithm>
+#include <map>
+
 namespace sheet {
 namespace {
 
@@ -50,7 +53,24 @@ void damage_cell(Markup& out, const Room& room, std::size_t index, const Monster
     out.close("span").close("td");
 }
 
-void entry_monsters(Markup& out, const Room& room) {
+// What the tables' glosses say of the monsters named, each once; a monster without a gloss
+// gets none.
+void glosses_of(Markup& out, const std::vector<std::string>& names,
+                const std::map<std::string, std::string>& glosses) {
+    std::vector<std::string> told;
+    for (const std::string& name : names) {
+        auto gloss = glosses.find(name);
+        if (gloss == glosses.end() || std::find(told.begin(), told.end(), name) != told.end())
+            continue;
+        if (told.empty()) out.open("dl", {{"class", "glosses"}});
+        told.push_back(name);
+        out.element("dt", {}, name).element("dd", {}, gloss->second);
+    }
+    if (!told.empty()) out.close("dl");
+}
+
+void entry_monsters(Markup& out, const Room& room,
+                    const std::map<std::string, std::string>& glosses) {
     if (room.monsters.empty()) return;
     out.open("table", {{"class", "monsters"}});
     out.element("caption", {}, "Monsters in room " + std::to_string(room.number));
@@ -72,6 +92,10 @@ void entry_monsters(Markup& out, const Room& room) {
         out.close("tr");
     }
     out.close("tbody").close("table");
+    std::vector<std::string> names;
+    for (const Monster& monster : room.monsters)
+        names.push_back(monster.name);
+    glosses_of(out, names, glosses);
 }
 
 void entry_treasure(Markup& out, const Room& room, int depth) {
@@ -107,8 +131,8 @@ void entry_exits(Markup& out, const RoomExits* exits) {
     if (exits != nullptr) labelled(out, "exits", "Exits", exits_text(*exits));
 }
 
-void room_entry(Markup& out, const Room& room, const RoomExits* exits, std::string_view ids,
-                int depth) {
+void room_entry(Markup& out, const Level& level, const Room& room, const RoomExits* exits,
+                std::string_view ids, int depth) {
     const std::string id = std::string(ids) + "room-" + std::to_string(room.number);
     out.open("article", {{"class", room.empty ? "room empty" : "room"},
                          {"id", id},
@@ -118,7 +142,7 @@ void room_entry(Markup& out, const Room& room, const RoomExits* exits, std::stri
     entry_heading(out, room, ids, depth);
     entry_exits(out, exits);
     entry_description(out, room);
-    entry_monsters(out, room);
+    entry_monsters(out, room, level.glosses);
     entry_treasure(out, room, depth);
     entry_trap(out, room);
     entry_contents(out, room);
@@ -173,7 +197,12 @@ void roaming_section(Markup& out, const Level& level, int depth) {
         out.element("td", {}, std::to_string(roamer.hit_dice));
         out.close("tr");
     }
-    out.close("tbody").close("table").close("section");
+    out.close("tbody").close("table");
+    std::vector<std::string> names;
+    for (const Roamer& roamer : level.roaming)
+        names.push_back(roamer.name);
+    glosses_of(out, names, level.glosses);
+    out.close("section");
 }
 
 } // namespace
@@ -187,7 +216,7 @@ std::string key_markup(const Level& level, const Plan& plan, std::string_view id
     out.open("section", {{"class", "entries"}});
     out.element(heading_tag(depth), {}, "Rooms");
     for (const Room& room : level.rooms)
-        room_entry(out, room, guide != nullptr ? guide->exits_of(room.number) : nullptr, ids,
+        room_entry(out, level, room, guide != nullptr ? guide->exits_of(room.number) : nullptr, ids,
                    depth + 1);
     out.close("section");
     return out.take();

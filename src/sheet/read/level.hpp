@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,9 @@ struct Level {
     std::string incomplete;
     std::vector<Warning> warnings; // the first MAX_WARNINGS
     long warnings_left_out = 0;    // and how many came after them
+    // What the monster tables' glosses say of the monsters met here, by name; a monster
+    // without a gloss has none.
+    std::map<std::string, std::string> glosses;
 
     static constexpr std::size_t MAX_WARNINGS = 100;
     // Keeps a warning: a file of any length holds the first ones and a count of the rest.

@@ -2,11 +2,11 @@
 // The joins on small maps: where they run, what they never cross, how they are numbered, and
 // the entrance; each room's exits; and the fixtures' levels, joined and opened, walked from the
 // entrance to every floor square and never past a wall.
+#include "open_walk.hpp"
 #include "sheet/plan/plan.hpp"
 #include "sheet/plan/routes.hpp"
 #include "sheet/read/reader.hpp"
 #include "sheet_support.hpp"
-#include "support/sight.hpp"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -267,93 +267,19 @@ TEST_P(FixtureJoins, OneTreeFromTheEntranceOutwardsThroughRockAndTheSameEveryTim
     }
 }
 
-// Floor is inside an odd number of the plan's floor outlines: a join's outline may hold rock.
-// Each outline is looked up by the tiles its box covers.
-class FloorIndex {
-  public:
-    explicit FloorIndex(const sheet::Plan& plan)
-        : cols_(static_cast<int>(plan.width / 8)),
-          cells_(static_cast<std::size_t>(plan.width * plan.height / 64)) {
-        for (const sheet::Polyline& floor : plan.floors) {
-            std::vector<sight::P> outline;
-            double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-            for (sheet::Point q : floor) {
-                outline.push_back({q.x, q.y});
-                x0 = std::min(x0, q.x);
-                y0 = std::min(y0, q.y);
-                x1 = std::max(x1, q.x);
-                y1 = std::max(y1, q.y);
-            }
-            outlines_.push_back(std::move(outline));
-            for (int cy = static_cast<int>(y0 / 8);
-                 cy <= std::min(static_cast<int>(y1 / 8), rows() - 1); ++cy)
-                for (int cx = static_cast<int>(x0 / 8);
-                     cx <= std::min(static_cast<int>(x1 / 8), cols_ - 1); ++cx)
-                    cells_[static_cast<std::size_t>(cy * cols_ + cx)].push_back(outlines_.size() -
-                                                                                1);
-        }
-    }
-    bool floor(sight::P p) const {
-        bool in = false;
-        for (std::size_t k : cells_[static_cast<std::size_t>(static_cast<int>(p.y / 8) * cols_ +
-                                                             static_cast<int>(p.x / 8))])
-            if (sight::inside(p, outlines_[k])) in = !in;
-        return in;
-    }
-
-  private:
-    int rows() const { return static_cast<int>(cells_.size()) / cols_; }
-    int cols_;
-    std::vector<std::vector<std::size_t>> cells_;
-    std::vector<std::vector<sight::P>> outlines_;
-};
-
 TEST_P(FixtureJoins, OpenedTheJoinsLetAWalkFromTheEntranceReachEveryFloorAndNothingElse) {
     const sheet::Level level = sheet::read_level(sheet_test::fixture(GetParam()), GetParam());
     const JoinPlan joins = sheet::plan_joins(level.map);
     ASSERT_TRUE(joins.unjoined.empty());
     const sheet::Plan plan =
         sheet::make_plan(level, sheet::Copy{false, false, sheet::JoinMode::open}, joins);
-    sight::Walls walls(plan.width, plan.height);
-    for (const sheet::Polyline& wall : plan.walls) {
-        std::vector<sight::P> line;
-        for (sheet::Point p : wall)
-            line.push_back({p.x, p.y});
-        walls.add_line(line);
-    }
-    for (const sheet::Segment& bar : plan.bars)
-        walls.add({{bar.a.x, bar.a.y}, {bar.b.x, bar.b.y}});
-    const sight::Probes probes(plan.width, plan.height);
-    const FloorIndex floors(plan);
-    // The floor probe nearest a square inside the entrance's passage.
-    const sheet::Entrance& entrance = *plan.entrance;
-    const sight::P inside{entrance.at.x - sheet::dx_of(entrance.facing),
-                          entrance.at.y - sheet::dy_of(entrance.facing)};
-    int start_i = -1, start_j = -1;
-    double best = 1e9;
-    for (int j = 0; j < probes.rows; ++j)
-        for (int i = 0; i < probes.cols; ++i) {
-            const sight::P p = probes.at(i, j);
-            const double d = std::hypot(p.x - inside.x, p.y - inside.y);
-            if (d < best && floors.floor(p)) {
-                best = d;
-                start_i = i;
-                start_j = j;
-            }
-        }
-    ASSERT_LT(best, 1.5);
-    const std::vector<bool> reached = sight::walk(walls, probes, start_i, start_j);
-    int floor = 0;
-    for (int j = 0; j < probes.rows; ++j)
-        for (int i = 0; i < probes.cols; ++i) {
-            const sight::P p = probes.at(i, j);
-            const bool is_floor = floors.floor(p);
-            floor += is_floor;
-            ASSERT_EQ(reached[probes.index(i, j)], is_floor)
-                << "(" << p.x << ", " << p.y << ") is " << (is_floor ? "" : "not ") << "floor but "
-                << (reached[probes.index(i, j)] ? "" : "not ") << "reached";
-        }
-    EXPECT_GT(floor, 1000);
+    const sheet_test::Walked walked = sheet_test::walk_open_plan(plan);
+    ASSERT_TRUE(walked.started);
+    EXPECT_EQ(walked.unreached, 0) << "(" << walked.first_unreached.x << ", "
+                                   << walked.first_unreached.y << ") is floor but not reached";
+    EXPECT_EQ(walked.strayed, 0) << "(" << walked.first_strayed.x << ", " << walked.first_strayed.y
+                                 << ") is not floor but reached";
+    EXPECT_GT(walked.floor, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureJoins,

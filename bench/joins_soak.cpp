@@ -12,7 +12,8 @@
 #include <exception>
 
 int main(int argc, char** argv) {
-    long levels = 0, regions = 0, joins = 0, apart = 0, unwalked = 0, failed = 0;
+    long levels = 0, regions = 0, joins = 0, narrow = 0, wading = 0, apart = 0, unwalked = 0,
+         failed = 0;
     for (int k = 1; k < argc; ++k) {
         try {
             const sheet::Level level = sheet::read_level_file(argv[k]);
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
             ++levels;
             regions += plan.regions.count;
             joins += static_cast<long>(plan.joins.size());
+            for (const sheet::Join& join : plan.joins) {
+                narrow += join.width == 1;
+                wading += join.wades;
+            }
             apart += static_cast<long>(plan.unjoined.size());
             const bool joined = plan.unjoined.empty();
             bool walks = true;
@@ -28,12 +33,15 @@ int main(int argc, char** argv) {
                     sheet::make_plan(level, sheet::Copy{false, false, sheet::JoinMode::open}, plan);
                 const sheet_test::Walked walked = sheet_test::walk_open_plan(open);
                 walks = walked.started && walked.unreached == 0 && walked.strayed == 0;
-                if (!walks)
-                    std::printf("%s: the walk %s; %d floor probes not reached, first at (%.1f, "
-                                "%.1f); %d off the floor reached, first at (%.1f, %.1f)\n",
-                                argv[k], walked.started ? "ran" : "found no start",
-                                walked.unreached, walked.first_unreached.x,
-                                walked.first_unreached.y, walked.strayed, walked.first_strayed.x,
+                if (!walked.started)
+                    std::printf("%s: no floor at the entrance to walk from\n", argv[k]);
+                if (walked.unreached > 0)
+                    std::printf("%s: %d floor probes not reached, the first at (%.1f, %.1f)\n",
+                                argv[k], walked.unreached, walked.first_unreached.x,
+                                walked.first_unreached.y);
+                if (walked.strayed > 0)
+                    std::printf("%s: %d probes off the floor reached, the first at (%.1f, %.1f)\n",
+                                argv[k], walked.strayed, walked.first_strayed.x,
                                 walked.first_strayed.y);
             }
             if (!joined) {
@@ -50,8 +58,9 @@ int main(int argc, char** argv) {
             ++failed;
         }
     }
-    std::printf("%ld levels, %ld regions, %ld joins; %ld regions left apart; %ld walks that "
-                "missed floor or strayed; %ld levels failed\n",
-                levels, regions, joins, apart, unwalked, failed);
+    std::printf("%ld levels, %ld regions, %ld joins (%ld one square wide, %ld across water); "
+                "%ld regions left apart; %ld walks that missed floor or strayed; %ld levels "
+                "failed\n",
+                levels, regions, joins, narrow, wading, apart, unwalked, failed);
     return failed == 0 ? 0 : 1;
 }

@@ -263,6 +263,21 @@ void draw_grid(cairo_t* cr, double x0, double y0, double x1, double y1) {
     cairo_stroke(cr);
 }
 
+// Opened joins laid across water: floor and grid again over the water they take.
+void draw_causeways(cairo_t* cr, const Plan& plan, const Box& view) {
+    if (plan.causeways.empty()) return;
+    cairo_save(cr);
+    for (const Polyline& causeway : plan.causeways)
+        add_line(cr, causeway);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    set_colour(cr, style::FLOOR);
+    cairo_paint(cr);
+    draw_grid(cr, std::max(0.0, view.x0), std::max(0.0, view.y0), std::min(plan.width, view.x1),
+              std::min(plan.height, view.y1));
+    cairo_restore(cr);
+}
+
 void stroke_walls(cairo_t* cr) {
     set_colour(cr, style::INK);
     cairo_set_line_width(cr, style::WALL_WIDTH);
@@ -519,6 +534,7 @@ void draw_map(cairo_t* cr, const Plan& plan) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     for (const Polyline& water : plan.water)
         if (view.meets(box_of(water, 1))) draw_water(cr, water, tile_of(water));
+    draw_causeways(cr, plan, view);
     draw_suggested_floor(cr, plan);
     cairo_restore(cr);
     cairo_rectangle(cr, 0, 0, plan.width, plan.height);

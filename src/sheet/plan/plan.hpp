@@ -50,6 +50,8 @@ struct Plan {
     std::vector<Door> doors;      // in the players' copy, secret doors are walls instead
     std::vector<Segment> bars;
     std::vector<Polyline> water; // closed outlines
+    // Opened joins' floor where they take water: closed outlines, drawn as floor over it.
+    std::vector<Polyline> causeways;
     std::vector<RoomMark> rooms; // in the players' copy only with --numbers, and no stairs
 
     JoinMode joins = JoinMode::none; // how the joins are planned into this plan

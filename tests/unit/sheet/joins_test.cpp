@@ -3,6 +3,8 @@
 // the entrance; each room's exits; and the fixtures' levels, joined and opened, walked from the
 // entrance to every floor square and never past a wall.
 #include "open_walk.hpp"
+#include "sheet/draw/guide.hpp"
+#include "sheet/plan/narrow.hpp"
 #include "sheet/plan/plan.hpp"
 #include "sheet/plan/routes.hpp"
 #include "sheet/read/reader.hpp"
@@ -29,9 +31,22 @@ sheet::Level level_of(Grid grid) {
 }
 
 // The squares a join takes: those around every point of its middle line but its ends, and those
-// beside each of its steps.
+// beside each of its steps. A narrow join's line runs through the middles of the squares it
+// takes, from the floor square at one end to the floor square at the other.
 std::set<std::pair<int, int>> squares_of(const Join& join) {
     std::set<std::pair<int, int>> squares;
+    if (join.width == 1) {
+        for (std::size_t k = 1; k < join.line.size(); ++k) {
+            const Lattice a = join.line[k - 1];
+            const Lattice b = join.line[k];
+            const int dx = (b.x > a.x) - (b.x < a.x);
+            const int dy = (b.y > a.y) - (b.y < a.y);
+            for (Lattice p = a; !(p == b); p = {p.x + dx, p.y + dy})
+                squares.insert({p.x, p.y});
+        }
+        squares.erase({join.line.front().x, join.line.front().y});
+        return squares;
+    }
     for (std::size_t k = 1; k < join.line.size(); ++k) {
         const Lattice a = join.line[k - 1];
         const Lattice b = join.line[k];
@@ -57,11 +72,14 @@ std::set<std::pair<int, int>> squares_of(const Join& join) {
     return squares;
 }
 
+// Rock only, and water only for a join that wades.
 void expect_through_rock(const JoinPlan& plan) {
     for (const Join& join : plan.joins)
-        for (auto [x, y] : squares_of(join))
-            EXPECT_EQ(plan.terrain.at(x, y), Ground::rock)
+        for (auto [x, y] : squares_of(join)) {
+            const Ground ground = plan.terrain.at(x, y);
+            EXPECT_TRUE(ground == Ground::rock || (join.wades && ground == Ground::water))
                 << "J" << join.number << " takes the square (" << x << ", " << y << ")";
+        }
 }
 
 TEST(sheet_joins, TwoRoomsSideBySideGetOneShortStraightJoin) {
@@ -151,6 +169,107 @@ TEST(sheet_joins, WaterAndBarsBlockAJoin) {
             EXPECT_FALSE(on_bar_line && to > from) << "a doorway through the bar";
         }
         expect_through_rock(plan);
+    }
+}
+
+// Regions that no join as wide as the map's passages can reach through the rock: a chamber
+// between two pools, wedged between two rooms with a square of rock on either side, gets a
+// doorway one square wide through the thin wall; one that the water walls in on three sides and
+// the map's foot on the fourth gets a join across the water. Either way the map is one dungeon
+// when its joins are opened, and the key tells the join for what it is.
+TEST(sheet_joins, ARegionTheRockLeavesNoRoomForIsJoinedNarrowOrAcrossTheWater) {
+    struct Tile {
+        int row, col, tile;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Tile> tiles;
+        Tile chamber;
+        int width;
+        bool wades;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a chamber wedged between two rooms",
+         {{3, 5, 37}, {5, 5, 37}, {4, 4, 11}, {4, 6, 11}},
+         {4, 5, 30},
+         1,
+         false,
+         "a doorway through the wall between them"},
+        {"a chamber walled in by water and the map's foot",
+         {{7, 11, 37}, {8, 10, 37}, {8, 12, 37}, {3, 3, 8}},
+         {8, 11, 30},
+         2,
+         true,
+         "across water"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid grid = grid_of(8);
+        for (const Tile& t : c.tiles)
+            grid.at(t.row, t.col) = {t.tile};
+        grid.at(c.chamber.row, c.chamber.col) = {c.chamber.tile};
+        const sheet::Level level = level_of(grid);
+        const JoinPlan plan = sheet::plan_joins(level.map);
+        EXPECT_TRUE(plan.unjoined.empty());
+        const int chamber = plan.regions.at(c.chamber.row, c.chamber.col);
+        const auto join = std::find_if(plan.joins.begin(), plan.joins.end(), [&](const Join& j) {
+            return j.from == chamber || j.to == chamber;
+        });
+        ASSERT_NE(join, plan.joins.end());
+        EXPECT_EQ(join->width, c.width);
+        EXPECT_EQ(join->wades, c.wades);
+        expect_through_rock(plan);
+
+        const sheet::Guide guide = sheet::make_guide(level, plan);
+        const sheet::JoinEntry& entry = guide.joins[static_cast<std::size_t>(join->number - 1)];
+        EXPECT_NE(sheet::join_text(entry).find(c.told), std::string::npos)
+            << sheet::join_text(entry);
+
+        const sheet::Plan open =
+            sheet::make_plan(level, sheet::Copy{false, false, sheet::JoinMode::open}, plan);
+        const sheet_test::Walked walked = sheet_test::walk_open_plan(open);
+        ASSERT_TRUE(walked.started);
+        EXPECT_EQ(walked.unreached, 0) << "(" << walked.first_unreached.x << ", "
+                                       << walked.first_unreached.y << ") is not reached";
+        EXPECT_EQ(walked.strayed, 0) << "(" << walked.first_strayed.x << ", "
+                                     << walked.first_strayed.y << ") is reached off the floor";
+    }
+}
+
+// The key's paragraph on the joins owns up to each thing they could not do as the others do.
+TEST(sheet_joins, TheKeySaysWhereAJoinIsNarrowWadesOrARegionStaysApart) {
+    const sheet::Level level = level_of(grid_of(8));
+    struct Case {
+        bool narrow;
+        bool wades;
+        int unjoined;
+        const char* told;
+    };
+    const Case cases[] = {
+        {true, false, 0, "a join is one square wide"},
+        {false, true, 0, "a join crosses the water"},
+        {false, false, 1, "1 region stays apart"},
+        {false, false, 2, "2 regions stay apart"},
+    };
+    for (const Case& c : cases) {
+        sheet::Guide guide;
+        guide.regions = 4;
+        guide.unjoined = c.unjoined;
+        sheet::JoinEntry entry;
+        entry.number = 1;
+        entry.length = 5;
+        entry.narrow = c.narrow;
+        entry.wades = c.wades;
+        guide.joins.push_back(entry);
+        std::string joins;
+        for (const auto& [label, text] :
+             sheet::guide_paragraphs(level, guide, sheet::JoinMode::suggest))
+            if (label == "Joins") joins = text;
+        EXPECT_NE(joins.find(c.told), std::string::npos) << joins;
+        EXPECT_EQ(joins.find("one square wide") != std::string::npos, c.narrow) << joins;
+        EXPECT_EQ(joins.find("water") != std::string::npos, c.wades) << joins;
+        EXPECT_EQ(joins.find("apart") != std::string::npos, c.unjoined > 0) << joins;
     }
 }
 
@@ -250,10 +369,24 @@ TEST_P(FixtureJoins, OneTreeFromTheEntranceOutwardsThroughRockAndTheSameEveryTim
         EXPECT_TRUE(reached.insert(join.to).second)
             << "J" << join.number << " joins a region twice";
         // Bending more than once only where no passage runs straight or bends once.
-        if (join.line.size() > 3) {
+        if (join.line.size() > 3 && join.width == 2 && !join.wades) {
             EXPECT_FALSE(straight[static_cast<std::size_t>(std::min(join.from, join.to) * count +
                                                            std::max(join.from, join.to))])
                 << "J" << join.number << " bends more than once";
+        }
+        // Narrow only where no join as wide as the map's passages reaches the region from the
+        // tree through the rock; wading only where no join through the rock reaches it at all.
+        if (join.width == 2 && !join.wades) continue;
+        const std::vector<int> wide = sheet::rock_distances(plan.terrain, count, join.to);
+        const std::vector<std::optional<sheet::Route>> narrow =
+            sheet::narrow_routes(plan.terrain, count, join.to);
+        for (int before : reached) {
+            if (before == join.to) continue;
+            const auto at = static_cast<std::size_t>(before);
+            EXPECT_LT(wide[at], 0) << "J" << join.number << " could be as wide as the map's";
+            if (join.wades) {
+                EXPECT_FALSE(narrow[at]) << "J" << join.number << " could keep to the rock";
+            }
         }
     }
     expect_through_rock(plan);
@@ -283,7 +416,8 @@ TEST_P(FixtureJoins, OpenedTheJoinsLetAWalkFromTheEntranceReachEveryFloorAndNoth
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureJoins,
-                         ::testing::Values(std::string("small.mod"), std::string("large.mod")),
+                         ::testing::Values(std::string("small.mod"), std::string("large.mod"),
+                                           std::string("unreached_small.mod")),
                          [](const auto& param) {
                              std::string name = param.param;
                              std::replace(name.begin(), name.end(), '.', '_');

@@ -73,6 +73,7 @@ deb:
 	packaging/build-deb "$(DEB_BUILD)"
 
 # Runs every libFuzzer program for FUZZ_SECONDS each; what it finds is left in $(FUZZ_BUILD)/found.
+# A level's file is longer than a table's: the sheet's targets take inputs up to 64 KB.
 FUZZ_TARGETS = $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
 fuzz:
 	$(call install_deps,$(LISTS_FUZZ))
@@ -82,7 +83,8 @@ fuzz:
 	@for t in $(FUZZ_TARGETS); do \
 		mkdir -p "$(FUZZ_BUILD)/corpus/$$t"; \
 		echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-		"$(FUZZ_BUILD)/tests/fuzz/$${t}_fuzz" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=16384 \
+		case $$t in sheet_*) len=65536;; *) len=16384;; esac; \
+		"$(FUZZ_BUILD)/tests/fuzz/$${t}_fuzz" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=$$len \
 			"-artifact_prefix=$(abspath $(FUZZ_BUILD))/found/$$t-" \
 			"$(abspath $(FUZZ_BUILD))/corpus/$$t" "$(CURDIR)/tests/fuzz/corpus/$$t" || exit 1; \
 	done

@@ -14,7 +14,7 @@ import sys
 
 MAGIC = b"VQFLOOR1"
 OPENAT, CLOSE, READ, PREAD, WRITE, FSTATAT, IOCTL, POLL, SLEEP, SIGACTION, FLOCK, FCNTL, \
-    GETDENTS, ACCESS, READLINK, IDENTITY, MMAP, MUNMAP, LSEEK = range(1, 20)
+    GETDENTS, ACCESS, READLINK, IDENTITY, MMAP, MUNMAP, LSEEK, SOCKET, BIND = range(1, 22)
 NO_ACTION = 255  # sigaction with no new action: a query
 AT_FDCWD = -100
 MAP_ANONYMOUS = 0x20
@@ -187,6 +187,16 @@ class Recorder:
                 self.add(MUNMAP, "QQ", number(a[0]), number(a[1]))
         elif name == "lseek":
             self.add(LSEEK, "iqi", number(a[0]), number(a[1]), number(a[2]))
+        elif name == "socket":
+            self.add(SOCKET, "iiii", number(a[0]), number(a[1]), number(a[2]), result)
+        elif name == "bind":
+            # Only the local sockets' addresses: a family and a path, "@" before an abstract one.
+            f = fields(a[1])
+            path = f["sun_path"]
+            abstract = path.startswith("@")
+            name_bytes = (b"\0" if abstract else b"") + string(path[1:] if abstract else path)
+            self.add(BIND, "iHIi", number(a[0]), number(f["sa_family"]), number(a[2]), result,
+                     data=name_bytes)
         elif name not in SKIPPED:
             raise ValueError(f"{name} has no replay")
         return None

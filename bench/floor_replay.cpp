@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,6 +46,8 @@ enum Kind : std::uint8_t {
     MMAP,
     MUNMAP,
     LSEEK,
+    SOCKET,
+    BIND,
 };
 constexpr std::uint8_t NO_ACTION = 255;
 constexpr char MAGIC[] = "VQFLOOR1";
@@ -339,6 +342,29 @@ class Replay {
             syscall(SYS_lseek, fd(recorded), offset, whence);
             break;
         }
+        case SOCKET: {
+            auto domain = ops.get<std::int32_t>();
+            auto type = ops.get<std::int32_t>();
+            auto protocol = ops.get<std::int32_t>();
+            auto result = ops.get<std::int32_t>();
+            long got = syscall(SYS_socket, domain, type, protocol);
+            expect(got >= 0 ? 0 : -1, result >= 0 ? 0 : -1, "socket");
+            if (result >= 0 && result < FD_LIMIT)
+                own_[static_cast<std::size_t>(result)] = static_cast<int>(got);
+            break;
+        }
+        case BIND: {
+            auto recorded = ops.get<std::int32_t>();
+            auto family = ops.get<std::uint16_t>();
+            auto length = ops.get<std::uint32_t>();
+            auto result = ops.get<std::int32_t>();
+            Bytes name = ops.bytes();
+            sockaddr_un address{};
+            address.sun_family = family;
+            std::memcpy(address.sun_path, name.data, name.size);
+            expect(syscall(SYS_bind, fd(recorded), &address, length), result, "bind");
+            break;
+        }
         default:
             ++differing_;
             differences_.push_back("unknown call kind " + std::to_string(kind));
@@ -431,6 +457,13 @@ bool largest_read(Reader ops, std::uint32_t count, std::size_t& largest) {
             break;
         case LSEEK:
             skip(16);
+            break;
+        case SOCKET:
+            skip(16);
+            break;
+        case BIND:
+            skip(14);
+            if (ops.bytes().size > sizeof(sockaddr_un::sun_path)) return false;
             break;
         default:
             return false;

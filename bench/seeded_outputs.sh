@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Writes the files and the terminal output of a fixed set of seeded runs into a folder, one
+# Writes the files and the terminal output of a fixed set of seeded runs (themes and --fresh
+# among them) into a folder, one
 # sub-folder a run, so that two builds can be compared byte for byte (diff -r): a change that
 # must not change what the program writes leaves the two folders the same, but for the
 # terminal's byte count (terminal.bytes), which may only become smaller.
@@ -34,4 +35,6 @@ run large-disk 4294967295 ' 3562\r45\r3\r'
 run small-printer 5 ' 462\r7\r\r9\r\r'
 run large-printer 6 ' 3461\r20\r\r'
 run crypt-theme 8 ' 3561\r9\r' --theme crypt
+run large-fresh 9 ' 3562\r12\r20\r' --fresh
+run flooded-fresh 10 ' 2561\r4\r' --theme flooded-caves --fresh
 echo "seeded outputs in $out"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What a sheet of the large level in the fixtures costs, step by step and format by format:
 // reading the file, the plan, the joins, each format made into memory, and one band of the PNG
-// drawn without encoding it. bench/sheet_run.sh times the real program and measures its memory.
+// drawn without encoding it. With VORLANTIC_LARGEST naming a level's file (bench/sheet_memory.sh
+// builds the largest legal one), the reading of that file, with all its text and with what the
+// map shows. bench/sheet_run.sh times the real program and measures its memory.
 #include "sheet/draw/picture.hpp"
 #include "sheet/out/pdf.hpp"
 #include "sheet/out/png.hpp"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <numeric>
@@ -58,6 +61,30 @@ void BM_ReadLevel(benchmark::State& state) {
         benchmark::DoNotOptimize(sheet::read_level(large_bytes(), "large.mod"));
 }
 BENCHMARK(BM_ReadLevel)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFile(benchmark::State& state) {
+    const std::string path = std::string(VORLANTIC_FIXTURES) + "/sheet/large.mod";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet::read_level_file(path));
+}
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
+
+// The argument: 1 keeps all the module's text (for the PDF), 0 what the map shows.
+void BM_ReadLargest(benchmark::State& state) {
+    const char* path = std::getenv("VORLANTIC_LARGEST");
+    if (path == nullptr) {
+        state.SkipWithError("VORLANTIC_LARGEST names no file");
+        return;
+    }
+    const sheet::Detail detail = state.range(0) != 0 ? sheet::Detail::all : sheet::Detail::map;
+    std::size_t rooms = 0;
+    for (auto _ : state)
+        rooms = sheet::read_level_file(path, detail).rooms.size();
+    state.counters["rooms"] = static_cast<double>(rooms);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::ifstream(path, std::ios::ate).tellg()));
+}
+BENCHMARK(BM_ReadLargest)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_Plan(benchmark::State& state) {
     for (auto _ : state)

@@ -194,10 +194,14 @@ constexpr Admitting admitting(const CompatList* const (&lists)[TILE_COUNT + 1]) 
 constexpr Admitting ADMITTING_ABOVE = admitting(TOP_LISTS);
 constexpr Admitting ADMITTING_LEFT = admitting(LEFT_LISTS);
 
-// Copies the list into DATAdum and looks for the neighbour there.
-dos_int search_copy(const CompatList& list, std::int32_t tst) {
+// Copies the list of tile into DATAdum and looks for the neighbour there. The lists are fixed,
+// so for a neighbour that is a tile the answer was worked out beforehand.
+dos_int search_copy(const CompatList& list, const Admitting& admits, dos_int tile,
+                    std::int32_t tst) {
     dos_int ts = 0;
     DATAdum = list;
+    if (tst >= 1 && tst <= TILE_COUNT)
+        return (admits[static_cast<std::size_t>(tst)] & tile_bit(tile)) != 0 ? 1 : 0;
     for (int pt = 0; pt < LIST_SLOTS; ++pt) {
         if (DATAdum[static_cast<std::size_t>(pt)] == tst) {
             ts = 1;
@@ -224,12 +228,12 @@ const CompatList& left_list(int tile) {
 
 dos_int restore_top(dos_int l) {
     y = static_cast<dos_int>(cy - 1);
-    return search_copy(top_list(l), MAP[y][cx]);
+    return search_copy(top_list(l), ADMITTING_ABOVE, l, MAP[y][cx]);
 }
 
 dos_int restore_left(dos_int l) {
     x = static_cast<dos_int>(cx - 1);
-    return search_copy(left_list(l), MAP[cy][x]);
+    return search_copy(left_list(l), ADMITTING_LEFT, l, MAP[cy][x]);
 }
 
 TileSet admitting_above(long above) {

@@ -38,17 +38,33 @@ constexpr TileSet LASTCOL_BAR = set_of(DATAlastcol);
 
 // The room count the status line shows; -1 after the screen is cleared.
 int shown_room = -1;
+// The count of the last draw, where its line was not written again within a frame.
+int unshown_room = -1;
+// The count the status line was last considered for: the clock is read once a count.
+int considered_room = -1;
+
+void write_room_count(int count) {
+    shown_room = count;
+    unshown_room = -1;
+    platform::gotoxy(program::STATUS_COL, program::STATUS_ROW);
+    platform::textcolor(platform::YELLOW);
+    platform::cprintf_frame("Working On Room %d", count);
+}
 
 // The status line is written for every draw, but the same line again changes nothing on the
 // screen, so it is formatted only when its number changes: formatting it for every draw took
 // a third of a run's time. A map is built in a millisecond or two, so the count is shown at
-// most once a frame; the printout's status then takes its place.
+// most once a frame; the printout's status then takes its place. Within a frame the line
+// would not be seen before it changes again, so it is not even formatted: the map's last
+// count is written at its end.
 void show_room_count() {
-    if (program::room == shown_room) return;
-    shown_room = program::room;
-    platform::gotoxy(program::STATUS_COL, program::STATUS_ROW);
-    platform::textcolor(platform::YELLOW);
-    platform::cprintf_frame("Working On Room %d", static_cast<int>(program::room));
+    if (program::room == shown_room || program::room == considered_room) return;
+    considered_room = program::room;
+    if (platform::frame_held()) {
+        unshown_room = program::room;
+        return;
+    }
+    write_room_count(program::room);
 }
 
 // The k-th tile (from 0, in tile order) of a non-empty set.
@@ -142,7 +158,10 @@ void create_map() {
             MAP[y][x] = FILL_TILE;
     platform::clrscr();
     shown_room = -1;
+    unshown_room = -1;
+    considered_room = -1;
     checking();
+    if (unshown_room >= 0) write_room_count(unshown_room);
 }
 
 } // namespace map

@@ -3,6 +3,9 @@
 
 #include "map/state.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace map {
 namespace {
 
@@ -46,10 +49,22 @@ void Cleartile() {
             T[tile][row] = art_store[BLANK_ROW].data();
 }
 
+// The art store never moves, so where each row of each tile is bound is worked out once: the
+// table is bound again for every room placed.
 void tileinit() {
-    for (int tile = 1; tile <= TILE_COUNT; ++tile)
-        for (int row = 1; row <= ART_ROWS; ++row)
-            T[tile][row] = art_store[static_cast<std::size_t>(slot_of(tile, row))].data();
+    using Rows = std::array<char*, ART_ROWS>;
+    static const auto BOUND = [] {
+        std::array<Rows, TILE_COUNT + 1> bound{};
+        for (int tile = 1; tile <= TILE_COUNT; ++tile)
+            for (int row = 1; row <= ART_ROWS; ++row)
+                bound[static_cast<std::size_t>(tile)][static_cast<std::size_t>(row - 1)] =
+                    art_store[static_cast<std::size_t>(slot_of(tile, row))].data();
+        return bound;
+    }();
+    for (int tile = 1; tile <= TILE_COUNT; ++tile) {
+        const Rows& rows = BOUND[static_cast<std::size_t>(tile)];
+        std::copy(rows.begin(), rows.end(), &T[tile][1]);
+    }
 }
 
 } // namespace map

@@ -2,6 +2,7 @@
 #include "module/table_file.hpp"
 
 #include "module/deck.hpp"
+#include "module/table_store.hpp"
 #include "platform/file_io.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/program_end.hpp"
@@ -86,7 +87,21 @@ bool is_separator(const std::string& line) {
     return !line.empty() && line[0] == SEPARATOR;
 }
 
+// The lines of entry `wanted` of a held block table, from after its separator line up to the
+// next, written to the chosen outputs.
+void write_block(const HeldTable& table, std::size_t wanted) {
+    std::unique_ptr<platform::TextAppender> module_file;
+    if (program::dsk == 1) module_file = std::make_unique<platform::TextAppender>(program::flname);
+    for (std::size_t n = table.separators[wanted - 1] + 1; n < table.separators[wanted]; ++n) {
+        std::string_view line = table.line(n);
+        printer::send({{line}}, {line}, module_file.get());
+    }
+    if (module_file) module_file->close();
+}
+
 long long count_separators(const std::string& name) {
+    if (const HeldTable* held = held_table(name))
+        return static_cast<long long>(held->separators.size());
     TableFile table(name);
     long long separators = 0;
     table.pass_entries(ALL, SEPARATOR, ALL, separators);
@@ -239,6 +254,10 @@ long long TableFile::pass_entries(long long most, char mark, long long most_mark
     return passed;
 }
 
+bool TableFile::file_status(struct stat& status) const {
+    return ::fstat(file_, &status) == 0;
+}
+
 bool TableFile::read_entry(std::string& line) {
     if (!read_line(line)) return false;
     if (line[0] != END_MARKER) return true;
@@ -251,6 +270,7 @@ program::dos_int numeric_line(std::string_view line) {
 }
 
 long long count_lines(const std::string& name) {
+    if (const HeldTable* held = held_table(name)) return static_cast<long long>(held->lines());
     TableFile table(name);
     long long unmarked = 0;
     return table.pass_entries(ALL, 0, 0, unmarked);
@@ -290,6 +310,12 @@ void check_tables() {
 std::string pick_line(const std::string& name, long long count) {
     if (count < 1) no_entries(name);
     long long wanted = pick_entry(name, count);
+    if (const HeldTable* held = held_table(name)) {
+        // A table that has shrunk since it was counted gives its last entry line.
+        auto lines = static_cast<long long>(held->lines());
+        if (lines < 1) no_entries(name);
+        return std::string(held->line(static_cast<std::size_t>(std::min(wanted, lines) - 1)));
+    }
     {
         // Only the line picked is kept; the ones before it are passed over.
         TableFile table(name);
@@ -313,9 +339,16 @@ std::string pick_line(const std::string& name, long long count) {
 }
 
 void pick_block(const std::string& name) {
-    long long entries = count_separators(name) - 1;
+    const HeldTable* held = held_table(name);
+    long long entries = (held != nullptr ? static_cast<long long>(held->separators.size())
+                                         : count_separators(name)) -
+                        1;
     if (entries < 1) no_entries(name);
     long long wanted = pick_entry(name, entries);
+    if (held != nullptr) {
+        write_block(*held, static_cast<std::size_t>(wanted));
+        return;
+    }
     TableFile table(name);
     long long seen = 0;
     table.pass_entries(ALL, SEPARATOR, wanted, seen);
@@ -329,9 +362,18 @@ void pick_block(const std::string& name) {
 }
 
 MonsterEntry pick_monster(const std::string& name) {
-    long long entries = count_lines(name) / MONSTER_LINES;
+    const HeldTable* held = held_table(name);
+    long long entries =
+        (held != nullptr ? static_cast<long long>(held->lines()) : count_lines(name)) /
+        MONSTER_LINES;
     if (entries < 1) no_entries(name);
     long long wanted = pick_entry(name, entries);
+    if (held != nullptr) {
+        auto first = static_cast<std::size_t>((wanted - 1) * MONSTER_LINES);
+        return MonsterEntry{std::string(held->line(first)), numeric_line(held->line(first + 1)),
+                            numeric_line(held->line(first + 2)),
+                            numeric_line(held->line(first + 3))};
+    }
     std::string lines[MONSTER_LINES];
     auto read_group = [&](TableFile& table) {
         return table.read_entry(lines[0]) && table.read_entry(lines[1]) &&

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The table files every room writer draws from, read by one set of rules: carriage returns
 // dropped, a code 26 ends the file, the first line starting with "@" ends the table. Every
-// count and every pick opens its file afresh and reads it from the start.
+// count and every pick sees its file as it stands: a table held in memory (table_store.hpp)
+// while its file is unchanged, otherwise read from the start.
 #pragma once
 
 #include "program/state.hpp"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace mod {
 
@@ -32,6 +34,8 @@ class TableFile {
     // starting with `mark` (0 counts none). Returns the lines passed; `marked` counts those of
     // them that start with `mark`.
     long long pass_entries(long long most, char mark, long long most_marked, long long& marked);
+    // What fstat(2) says of the file open; false where it says nothing.
+    bool file_status(struct stat& status) const;
 
   private:
     bool fill();

@@ -42,15 +42,16 @@ constexpr int DISK_STATUS_COL = 25;
 constexpr int FILE_NAME_COL = 48;
 
 // A reply that gives no level from 1 to 32767 is wiped and the question asked again: nothing
-// is written for the level until it has one.
+// is written for the level until it has one. A screen costs one refresh, at the wait for the
+// reply, rather than one for each of its lines.
 program::dos_int ask_character_level() {
     using namespace platform;
     clrscr();
     gotoxy(QUESTION_COL, 5);
     textcolor(YELLOW);
-    cprintf("Dungeon level-%d", program::sdunlevel);
+    cprintf_frame("Dungeon level-%d", program::sdunlevel);
     gotoxy(QUESTION_COL, QUESTION_ROW);
-    cprintf("What level of characters will be going on this dungeon level? ");
+    cprintf_frame("What level of characters will be going on this dungeon level? ");
     for (;;) {
         textcolor(RED);
         gotoxy(REPLY_COL, QUESTION_ROW);
@@ -79,6 +80,7 @@ void wait_for_paper() {
     platform::getch();
 }
 
+// Shown whole in one refresh: the file's name shows the line before it.
 void show_status() {
     using namespace platform;
     clrscr();
@@ -86,7 +88,7 @@ void show_status() {
     if (program::pron == 1) cprintf("Printing module...");
     if (program::dsk == 1) {
         gotoxy(DISK_STATUS_COL, program::STATUS_ROW);
-        cprintf("Saving module to file ");
+        cprintf_frame("Saving module to file ");
         gotoxy(FILE_NAME_COL, program::STATUS_ROW);
         textcolor(RED);
         cprintf("DLEV%d.MOD", program::sdunlevel);

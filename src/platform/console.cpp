@@ -112,6 +112,10 @@ void cprintf_frame(const char* format, ...) {
     if (written) current->flush_frame();
 }
 
+bool frame_held() {
+    return current->frame_held();
+}
+
 void putch(char32_t ch) {
     current->put(ch);
 }

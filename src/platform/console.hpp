@@ -65,6 +65,9 @@ class Console {
     // Makes what was written visible at most once a frame, for a line that changes faster than
     // the eye can follow; the next flush or wait shows whatever is still held back.
     virtual void flush_frame() { flush(); }
+    // True while flush_frame holds changes back and their frame has not yet passed: a line
+    // written again now would not be seen before it changes once more.
+    virtual bool frame_held() const { return false; }
     // Returns the next key, waiting for one; a pending key is returned first.
     virtual int read_key() = 0;
     // True when a key is waiting; the key is not taken.
@@ -112,6 +115,8 @@ void textmode(int mode);
 void cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // cprintf for a line that changes while the program works: shown at most once a frame.
 void cprintf_frame(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The console's frame_held.
+bool frame_held();
 void putch(char32_t ch);
 int getch();
 bool kbhit();

@@ -62,10 +62,24 @@ class CursesConsole : public Console {
     int cols() const override { return SCREEN_COLS; }
     int rows() const override { return SCREEN_ROWS; }
 
+    // Only the rows with something on them are blanked: a refresh compares every row it is
+    // told has changed, and an erase of the whole window made each screen's first refresh cost
+    // more than building its map. Where the title drew past the rows the shadow keeps, the
+    // whole window is erased.
     void clear() override {
-        erase();
-        for (auto& row : shadow_)
-            row.fill(Shadow{});
+        if (drawn_beyond_) {
+            erase();
+            drawn_beyond_ = false;
+        }
+        for (std::size_t row = 0; row < row_written_.size(); ++row) {
+            if (!row_written_[row]) continue;
+            row_written_[row] = false;
+            shadow_[row].fill(Shadow{});
+            wmove(stdscr, static_cast<int>(row), 0);
+            wclrtoeol(stdscr);
+        }
+        // Where an erase leaves the cursor.
+        wmove(stdscr, 0, 0);
         col_ = 1;
         row_ = 1;
         changed();
@@ -93,6 +107,7 @@ class CursesConsole : public Console {
         // text costs nothing, so a long fill does not flood the terminal.
         if (!(seen == wanted)) {
             seen = wanted;
+            row_written_[static_cast<std::size_t>(row_ - 1)] = true;
             draw_cell(ch);
             changed_cell(row_, col_);
         }
@@ -115,6 +130,10 @@ class CursesConsole : public Console {
             return;
         }
         flush();
+    }
+
+    bool frame_held() const override {
+        return dirty_ && std::chrono::steady_clock::now() - held_since_ < FRAME;
     }
 
     int read_key() override {
@@ -180,9 +199,12 @@ class CursesConsole : public Console {
         row_ = row;
         fg_ = colour & 15;
         bg_ = BLACK;
-        if (col <= SCREEN_COLS && row <= SCREEN_ROWS)
+        if (col <= SCREEN_COLS && row <= SCREEN_ROWS) {
             shadow_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] =
                 Shadow{ch, fg_, bg_};
+            row_written_[static_cast<std::size_t>(row - 1)] = true;
+        } else
+            drawn_beyond_ = true;
         draw_cell(ch);
         changed();
         one_row_ = false;
@@ -353,6 +375,7 @@ class CursesConsole : public Console {
         clearok(curscr, TRUE);
         refresh();
         dirty_ = false;
+        drawn_beyond_ = false;
     }
 
     // A key from curses turned into the program's code, or -1 when none is waiting. Keys are
@@ -402,6 +425,8 @@ class CursesConsole : public Console {
     std::array<short, 16 * 8> pairs_{};
     int next_pair_ = 1;
     std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> shadow_{};
+    // The rows of the shadow written since the last clear.
+    std::array<bool, SCREEN_ROWS> row_written_{};
     int col_ = 1;
     int row_ = 1;
     int fg_ = LIGHTGRAY;
@@ -409,6 +434,7 @@ class CursesConsole : public Console {
     int pending_ = -1;
     int empty_reads_ = 0;
     bool dirty_ = false;
+    bool drawn_beyond_ = false; // the title drew outside the 80x25 of the shadow
     // Since the last refresh only cells of this row changed, first_changed_ to last_changed_.
     bool one_row_ = false;
     int row_changed_ = 0;

@@ -2,6 +2,7 @@
 #include "platform/table_path.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -95,14 +96,37 @@ std::vector<fs::path> search_dirs() {
 
 } // namespace
 
-std::string find_table(const std::string& name) {
-    std::error_code error;
-    if (fs::exists(name, error)) return name;
+namespace {
+
+// The working directory's file of that name, whatever it is; where there is none, the first
+// search folder's regular file of that name. False where neither is found.
+bool search(const std::string& name, std::string& path, struct stat& status) {
+    path = name;
+    if (::stat(name.c_str(), &status) == 0) return true;
+    if (errno != ENOENT) return false;
     for (const fs::path& dir : search_dirs()) {
-        const fs::path candidate = dir / name;
-        if (fs::is_regular_file(candidate, error)) return candidate.string();
+        std::string candidate = (dir / name).string();
+        if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            path = std::move(candidate);
+            return true;
+        }
     }
-    return name;
+    errno = ENOENT;
+    return false;
+}
+
+} // namespace
+
+std::string find_table(const std::string& name) {
+    std::string path;
+    struct stat status {};
+    if (!search(name, path, status)) return name;
+    return path;
+}
+
+bool stat_table(const std::string& name, struct stat& status) {
+    std::string path;
+    return search(name, path, status);
 }
 
 std::vector<std::string> table_search_places() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace platform {
@@ -14,6 +15,9 @@ namespace platform {
 // The path to open for the table of that bare name; the bare name itself when it is found
 // nowhere (the open then fails and says so).
 std::string find_table(const std::string& name);
+// What stat(2) says of the file find_table finds, without opening it; false where none is
+// there, or where the working directory's cannot be looked at (errno says why).
+bool stat_table(const std::string& name, struct stat& status);
 // The places find_table looks, in order, for the message of a missing table.
 std::vector<std::string> table_search_places();
 

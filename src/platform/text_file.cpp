@@ -5,7 +5,9 @@
 #include "platform/interrupt.hpp"
 #include "platform/program_end.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -15,9 +17,14 @@ namespace {
 
 // A piece is rarely longer than a map; past this the text goes out before the close.
 constexpr std::size_t FLUSH_AT = 1 << 16;
+constexpr std::size_t SHORT_PART = 16;
 // The last write on the way out waits for a slow reader at most this many times this long.
 constexpr int LAST_WRITE_WAITS = 10;
 constexpr int LAST_WRITE_WAIT_MS = 100;
+
+// The room an appender's text was held in, kept for the next one: a module is written through
+// tens of thousands of appenders, one a piece.
+std::string spare_room;
 
 } // namespace
 
@@ -32,13 +39,19 @@ void create_text_file(const std::string& name) {
 TextAppender::TextAppender(const std::string& name) : name_(name) {
     file_ = open_file(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
     if (file_ < 0) fail();
+    pending_.swap(spare_room);
+}
+
+TextAppender::~TextAppender() {
+    if (file_ >= 0) write_on_the_way_out();
+    pending_.clear();
+    if (pending_.capacity() > spare_room.capacity()) pending_.swap(spare_room);
 }
 
 // On the way out of a stop or a failure, what was accepted is still written, as far as the
 // file takes it within a moment: a reader that has stopped reading must not hold the program,
 // and another stop ends the wait.
-TextAppender::~TextAppender() {
-    if (file_ < 0) return;
+void TextAppender::write_on_the_way_out() {
     if (!pending_.empty()) {
         int flags = ::fcntl(file_, F_GETFL);
         if (flags >= 0) ::fcntl(file_, F_SETFL, flags | O_NONBLOCK);
@@ -62,17 +75,40 @@ TextAppender::~TextAppender() {
 }
 
 void TextAppender::write(std::string_view text) {
+    write({text});
+}
+
+void TextAppender::write(std::initializer_list<std::string_view> pieces) {
     check_stop();
-    // The one place where the DOS line end is made.
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t feed = text.find('\n', at);
-        if (feed == std::string_view::npos) {
-            pending_.append(text.substr(at));
-            break;
+    // The one place where the DOS line end is made. The text held grows once for all the
+    // pieces, by room for every byte being a line feed, and is cut back to what they gave.
+    std::size_t most = 0;
+    for (std::string_view piece : pieces)
+        most += 2 * piece.size();
+    std::size_t at = pending_.size();
+    pending_.resize(at + most);
+    char* out = pending_.data() + at;
+    for (std::string_view piece : pieces) {
+        // Most parts are a few characters long, too short to pay for a call of memchr.
+        if (piece.size() < SHORT_PART) {
+            for (char ch : piece) {
+                if (ch == '\n') *out++ = '\r';
+                *out++ = ch;
+            }
+            continue;
         }
-        pending_.append(text.substr(at, feed - at)).append("\r\n");
-        at = feed + 1;
+        const char* from = piece.data();
+        const char* end = from + piece.size();
+        while (auto* feed = static_cast<const char*>(
+                   std::memchr(from, '\n', static_cast<std::size_t>(end - from)))) {
+            out = std::copy(from, feed, out);
+            *out++ = '\r';
+            *out++ = '\n';
+            from = feed + 1;
+        }
+        out = std::copy(from, end, out);
     }
+    pending_.resize(static_cast<std::size_t>(out - pending_.data()));
     if (pending_.size() >= FLUSH_AT) send();
 }
 
@@ -105,8 +141,7 @@ void TextAppender::fail() const {
 
 void append_text(const std::string& name, std::initializer_list<std::string_view> pieces) {
     TextAppender file(name);
-    for (std::string_view piece : pieces)
-        file.write(piece);
+    file.write(pieces);
     file.close();
 }
 

@@ -4,6 +4,7 @@
 // nothing is ever written through a failed open.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,12 +25,16 @@ class TextAppender {
     // Writes the text, each "\n" as CR LF. A stop asked for before the call ends the program
     // and the text is not taken.
     void write(std::string_view text);
+    // Writes the pieces one after another, as write does each.
+    void write(std::initializer_list<std::string_view> pieces);
     // Closes the file; a failed close (a full disk) ends the program.
     void close();
 
   private:
     // Writes what the pieces so far hold.
     void send();
+    // Writes what is held as far as the file takes it within a moment, and closes the file.
+    void write_on_the_way_out();
     [[noreturn]] void fail() const;
 
     std::string name_;

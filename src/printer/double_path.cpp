@@ -26,9 +26,7 @@ void send(std::initializer_list<OnPaper> paper, std::initializer_list<std::strin
 void send(std::initializer_list<OnPaper> paper, std::initializer_list<std::string_view> disk,
           platform::TextAppender* file) {
     if (program::pron == 1) on_paper(paper);
-    if (program::dsk == 1 && file != nullptr)
-        for (std::string_view text : disk)
-            file->write(text);
+    if (program::dsk == 1 && file != nullptr) file->write(disk);
 }
 
 } // namespace printer

@@ -3,11 +3,13 @@
 #include "sheet/draw/typeset.hpp"
 #include "sheet/options.hpp"
 #include "sheet/run.hpp"
+#include "sheet/stops.hpp"
 
 #include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -23,23 +25,28 @@ int output_kept(int status) {
 } // namespace
 
 int main(int argc, char** argv) {
+    sheet::prepare_process();
     std::setlocale(LC_ALL, "");
     const std::string program = argc > 0 && argv[0][0] != '\0' ? argv[0] : "vorlantic-sheet";
-    sheet::Parsed parsed = sheet::parse_options(argc, argv);
-    switch (parsed.action) {
-    case sheet::Action::help:
-        std::cout << sheet::usage();
-        return output_kept(0);
-    case sheet::Action::version:
-        std::cout << sheet::version_text();
-        return output_kept(0);
-    case sheet::Action::error:
-        std::cerr << "vorlantic-sheet: " << parsed.error << "\n" << platform::try_help(program);
-        return 2;
-    case sheet::Action::run:
-        break;
+    try {
+        sheet::Parsed parsed = sheet::parse_options(argc, argv);
+        switch (parsed.action) {
+        case sheet::Action::help:
+            std::cout << sheet::usage();
+            return output_kept(0);
+        case sheet::Action::version:
+            std::cout << sheet::version_text();
+            return output_kept(0);
+        case sheet::Action::error:
+            std::cerr << "vorlantic-sheet: " << parsed.error << "\n" << platform::try_help(program);
+            return 2;
+        case sheet::Action::run:
+            break;
+        }
+        int status = sheet::make_sheets(parsed.options, std::cout, std::cerr);
+        sheet::release_fonts();
+        return output_kept(status);
+    } catch (const std::bad_alloc&) {
+        sheet::exit_out_of_memory();
     }
-    int status = sheet::make_sheets(parsed.options, std::cout, std::cerr);
-    sheet::release_fonts();
-    return output_kept(status);
 }

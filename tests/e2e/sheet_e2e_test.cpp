@@ -91,21 +91,29 @@ class Sheet : public ::testing::Test {
 };
 
 TEST_F(Sheet, AllFourFormatsOfEveryLevelAreWrittenWhole) {
-    sheet_e2e::Ran ran = sheet({"-f", "pdf", "-f", "svg", "-f", "png", "-f", "uvtt", "DLEV1.MOD",
-                                "DLEV2.MOD", "DLEV1.PRN"});
+    // DLEV1.PRN's sheets take DLEV1.MOD's names: they go to a folder of their own.
+    fs::create_directory(dir / "printed");
+    sheet_e2e::Ran ran =
+        sheet({"-f", "pdf", "-f", "svg", "-f", "png", "-f", "uvtt", "DLEV1.MOD", "DLEV2.MOD"});
     ASSERT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.err, "");
-    for (const char* stem : {"DLEV1", "DLEV2"}) {
+    sheet_e2e::Ran printed =
+        sheet({"-f", "pdf", "-f", "svg", "-f", "png", "-f", "uvtt", "-o", "printed", "DLEV1.PRN"});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(printed.err, "");
+    for (const char* stem : {"DLEV1", "DLEV2", "printed/DLEV1"}) {
         SCOPED_TRACE(stem);
-        EXPECT_NE(ran.out.find(std::string(stem) + ".MOD: " + stem + ".pdf ("), std::string::npos)
-            << ran.out;
         for (const char* ext : {".pdf", ".svg", ".png", ".dd2vtt"})
             EXPECT_GT(fs::file_size(dir / (std::string(stem) + ext)), 1000u) << ext;
     }
-    // DLEV1.PRN's files take the place of DLEV1.MOD's: same names, written last.
-    EXPECT_NE(ran.out.find("DLEV1.PRN: DLEV1.pdf"), std::string::npos) << ran.out;
-    for (const std::string& name : dir.names())
-        EXPECT_NE(name[0], '.') << "a temporary file is left: " << name;
+    for (const char* stem : {"DLEV1", "DLEV2"})
+        EXPECT_NE(ran.out.find(std::string(stem) + ".MOD: " + stem + ".pdf ("), std::string::npos)
+            << ran.out;
+    EXPECT_NE(printed.out.find("DLEV1.PRN: printed/DLEV1.pdf ("), std::string::npos) << printed.out;
+    for (const fs::path& folder : {dir.path(), dir / "printed"})
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string()[0], '.')
+                << "a temporary file is left: " << entry.path();
 }
 
 TEST_F(Sheet, ThePdfIsTheMapThenTheModuleRoomByRoom) {
@@ -471,20 +479,26 @@ TEST_F(Sheet, BadFilesAreNamedWithTheirLineAndLeaveNoFileBehind) {
         return std::set<std::string>(names.begin(), names.end());
     }();
     sheet_e2e::Ran ran = sheet({"-f", "pdf", "-f", "png", "-f", "svg", "-f", "uvtt", "notes.MOD",
-                                "cut.MOD", "unknown.MOD", "folder.MOD", "missing.MOD"});
+                                "cut.MOD", "folder.MOD", "missing.MOD"});
     EXPECT_EQ(ran.status, 1);
     EXPECT_NE(ran.err.find("vorlantic-sheet: notes.MOD:1: not a module file"), std::string::npos)
         << ran.err;
     EXPECT_NE(ran.err.find("vorlantic-sheet: cut.MOD:100: the map is cut short"), std::string::npos)
         << ran.err;
-    EXPECT_NE(ran.err.find("vorlantic-sheet: unknown.MOD:9: unknown tile block at column 1 "
-                           "(map row 2, column 1)"),
-              std::string::npos)
-        << ran.err;
     EXPECT_NE(ran.err.find("vorlantic-sheet: folder.MOD: is a folder"), std::string::npos);
     EXPECT_NE(ran.err.find("vorlantic-sheet: missing.MOD: cannot be read"), std::string::npos);
     auto after = dir.names();
     EXPECT_EQ(std::set<std::string>(after.begin(), after.end()), before);
+
+    // A block that no tile's art matches is an edit, not a fault: the sheet is made, and the
+    // block named.
+    ran = sheet({"-f", "png", "unknown.MOD"});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_NE(ran.err.find("vorlantic-sheet: unknown.MOD:9: warning: unknown tile block at column "
+                           "1 (map row 2, column 1)"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_TRUE(dir.exists("unknown.png"));
 
     // A bad file does not keep the good ones from being made; a folder that cannot be written
     // leaves nothing half made there either.

@@ -108,8 +108,7 @@ std::string odd_joins_text(const Guide& guide) {
     if (guide.unjoined > 0)
         text += " " + std::to_string(guide.unjoined) +
                 (guide.unjoined == 1 ? " region stays" : " regions stay") +
-                " apart: bars, slanting walls and the map's edge close " +
-                (guide.unjoined == 1 ? "it" : "them") + " in, and no passage reaches " +
+                " apart: no passage through the rock or across the water reaches " +
                 (guide.unjoined == 1 ? "it." : "them.");
     return text;
 }
@@ -117,8 +116,7 @@ std::string odd_joins_text(const Guide& guide) {
 using SharedLayout = std::shared_ptr<PangoLayout>;
 
 SharedLayout shared_layout(cairo_t* cr, const std::string& text, double size, double width) {
-    return SharedLayout(make_layout(cr, text, style::FONT, size, width).release(),
-                        [](PangoLayout* l) { g_object_unref(l); });
+    return SharedLayout(make_layout(cr, text, style::FONT, size, width).release(), LayoutUnref{});
 }
 
 } // namespace

@@ -79,8 +79,7 @@ void draw_label(cairo_t* cr, int number, Point at, Colour ground) {
     for (std::size_t k = 0; k < letters.size(); ++k) {
         cairo_save(cr);
         cairo_move_to(cr, x - inks[k].x, y);
-        pango_cairo_update_layout(cr, letters[k].get());
-        pango_cairo_layout_path(cr, letters[k].get());
+        add_text_path(cr, letters[k].get());
         set_colour(cr, ground);
         cairo_set_line_width(cr, 0.35);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

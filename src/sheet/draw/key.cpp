@@ -33,7 +33,7 @@ constexpr int BOXES_A_ROW = 20;
 using SharedLayout = std::shared_ptr<PangoLayout>;
 
 SharedLayout shared(Layout layout) {
-    return SharedLayout(layout.release(), [](PangoLayout* l) { g_object_unref(l); });
+    return SharedLayout(layout.release(), LayoutUnref{});
 }
 
 SharedLayout text_layout(cairo_t* cr, const std::string& text, const char* font, double size,
@@ -250,6 +250,8 @@ KeyBlock joins_block(cairo_t* cr, const Level& level, const Plan& plan, double w
 std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width, const Plan* plan) {
     const Guide* guide = plan != nullptr && plan->guide.regions > 0 ? &plan->guide : nullptr;
     std::vector<KeyBlock> blocks;
+    // A file that ends after its map has no key: its map says why.
+    if (!level.header && level.roaming.empty() && level.rooms.empty()) return blocks;
     KeyBlock note;
     note.pieces.push_back(heading(cr, "The gamemaster\u2019s note", width));
     note.pieces.push_back(paragraph(text_layout(cr, level.note, style::FONT, BODY, width)));
@@ -283,6 +285,12 @@ std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width, 
     if (!level.rooms.empty()) {
         std::vector<Piece>& first = blocks[first_room].pieces;
         first.insert(first.begin(), heading(cr, "Rooms", width));
+    }
+    if (!level.incomplete.empty()) {
+        KeyBlock notice;
+        notice.pieces.push_back(paragraph(
+            text_layout(cr, level.incomplete, style::FONT_BOLD, BODY, width), style::SECRET));
+        blocks.push_back(std::move(notice));
     }
     return blocks;
 }

@@ -4,6 +4,7 @@
 #include "sheet/draw/joins.hpp"
 #include "sheet/draw/style.hpp"
 #include "sheet/draw/typeset.hpp"
+#include "sheet/draw/unknown.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -128,8 +129,7 @@ void draw_centred(cairo_t* cr, const std::string& text, Point at, double size, C
     if (halo > 0) {
         cairo_save(cr);
         cairo_move_to(cr, x, y);
-        pango_cairo_update_layout(cr, layout.get());
-        pango_cairo_layout_path(cr, layout.get());
+        add_text_path(cr, layout.get());
         set_colour(cr, style::FLOOR);
         cairo_set_line_width(cr, halo);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -447,13 +447,19 @@ const char* symbol_name(Symbol symbol) {
 }
 
 std::string title_of(const Level& level) {
+    // A file without its header, under a name not the builder's, gives no number.
+    if (!level.header && level.dungeon_level == 0) return "Dungeon level";
     return "Dungeon level " + std::to_string(level.dungeon_level);
 }
 
 std::string subtitle_of(const Level& level, const Plan& plan) {
-    std::string text =
-        "For characters of level " + std::to_string(level.character_level) + " or higher";
-    if (plan.players) text += " \u2014 players\u2019 map";
+    std::string text = level.header ? "For characters of level " +
+                                          std::to_string(level.character_level) + " or higher"
+                                    : "";
+    // What became of a module the file does not hold whole is for the gamemaster.
+    const std::string& notice = plan.players ? std::string() : level.incomplete;
+    if (!notice.empty()) text += (text.empty() ? "" : " \u2014 ") + notice;
+    if (plan.players) text += (text.empty() ? "" : " \u2014 ") + std::string("players\u2019 map");
     return text;
 }
 
@@ -535,6 +541,7 @@ void draw_map(cairo_t* cr, const Plan& plan) {
     for (const Polyline& water : plan.water)
         if (view.meets(box_of(water, 1))) draw_water(cr, water, tile_of(water));
     draw_causeways(cr, plan, view);
+    draw_unknown_blocks(cr, plan);
     draw_suggested_floor(cr, plan);
     cairo_restore(cr);
     cairo_rectangle(cr, 0, 0, plan.width, plan.height);

@@ -1,18 +1,125 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/draw/typeset.hpp"
 
+#include <chrono>
+#include <filesystem>
 #include <fontconfig/fontconfig.h>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 namespace sheet {
+namespace {
+
+constexpr std::string_view BREAK = "\u200b"; // zero-width space
+
+std::mutex& text_lock() {
+    // Never destroyed: a worker may still let a layout go while the program ends.
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
+}
+
+PangoFontMap* shared_font_map = nullptr;
+
+// At most a second, in milliseconds.
+constexpr int PANGO_THREAD_WAITS = 1000;
+
+// True while a thread Pango started is still at work ("[pango] FcFontSetSort" and the like),
+// or one just started that has no name of its own yet.
+bool pango_threads_running() {
+    const auto name_of = [](const std::filesystem::path& task) {
+        std::ifstream comm(task / "comm");
+        std::string name;
+        std::getline(comm, name);
+        return name;
+    };
+    const std::string own = name_of("/proc/self/task/" + std::to_string(getpid()));
+    const std::string self = std::to_string(gettid());
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        const std::string id = task.path().filename().string();
+        if (id == self || id == std::to_string(getpid())) continue;
+        const std::string name = name_of(task.path());
+        if (name.rfind("[pango]", 0) == 0 || name == own) return true;
+    }
+    return false;
+}
+
+// The one font map, made on first use; the caller holds the text lock.
+PangoFontMap* font_map() {
+    if (shared_font_map == nullptr) shared_font_map = pango_cairo_font_map_new();
+    return shared_font_map;
+}
+
+bool blank(gunichar ch) {
+    return g_unichar_isspace(ch);
+}
+
+std::string fitted(std::string_view text, bool wraps) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    // Characters are counted, and runs measured, one UTF-8 sequence at a time.
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    std::size_t characters = 0;
+    const char* run = at; // where the current run without blanks began
+    std::size_t run_length = 0;
+    while (at < end) {
+        if (characters == MAX_TEXT_CHARACTERS) {
+            std::size_t rest = static_cast<std::size_t>(g_utf8_strlen(at, end - at));
+            out += "\u2026 [" + std::to_string(rest) + " more characters]";
+            return out;
+        }
+        const char* next = g_utf8_next_char(at);
+        const gunichar ch = g_utf8_get_char(at);
+        if (wraps && blank(ch)) {
+            run_length = 0;
+            run = next;
+        } else if (wraps && ++run_length == LONG_RUN + 1) {
+            // The run has just become long: breaks go in from its start.
+            out.erase(out.size() - static_cast<std::size_t>(at - run));
+            for (const char* c = run; c < at; c = g_utf8_next_char(c)) {
+                out.append(c, static_cast<std::size_t>(g_utf8_next_char(c) - c));
+                out += BREAK;
+            }
+        } else if (wraps && run_length > LONG_RUN + 1) {
+            out += BREAK;
+        }
+        out.append(at, static_cast<std::size_t>(next - at));
+        at = next;
+        ++characters;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string fit_text(std::string_view text, bool wraps) {
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+        return fitted(text, wraps);
+    std::unique_ptr<gchar, decltype(&g_free)> valid(
+        g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())), g_free);
+    return fitted(valid.get(), wraps);
+}
+
+void release_layout(PangoLayout* layout) {
+    std::lock_guard<std::mutex> hold(text_lock());
+    g_object_unref(layout);
+}
 
 Layout make_layout(cairo_t* cr, std::string_view text, const char* font, double size,
                    double width) {
-    Layout layout(pango_cairo_create_layout(cr));
+    const std::string fitted_text = fit_text(text, width > 0);
+    std::lock_guard<std::mutex> hold(text_lock());
+    PangoContext* context = pango_font_map_create_context(font_map());
+    pango_cairo_update_context(cr, context);
+    Layout layout(pango_layout_new(context));
+    g_object_unref(context);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    PangoContext* context = pango_layout_get_context(layout.get());
-    pango_cairo_context_set_font_options(context, options);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout.get()), options);
     cairo_font_options_destroy(options);
     pango_layout_context_changed(layout.get());
 
@@ -24,11 +131,12 @@ Layout make_layout(cairo_t* cr, std::string_view text, const char* font, double 
         pango_layout_set_width(layout.get(), static_cast<int>(width * PANGO_SCALE));
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
     }
-    pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+    pango_layout_set_text(layout.get(), fitted_text.data(), static_cast<int>(fitted_text.size()));
     return layout;
 }
 
 Extent extent_of(PangoLayout* layout) {
+    std::lock_guard<std::mutex> hold(text_lock());
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     return {static_cast<double>(logical.width) / PANGO_SCALE,
@@ -36,6 +144,7 @@ Extent extent_of(PangoLayout* layout) {
 }
 
 InkBox ink_of(PangoLayout* layout) {
+    std::lock_guard<std::mutex> hold(text_lock());
     PangoRectangle ink;
     pango_layout_get_extents(layout, &ink, nullptr);
     return {static_cast<double>(ink.x) / PANGO_SCALE, static_cast<double>(ink.y) / PANGO_SCALE,
@@ -44,12 +153,19 @@ InkBox ink_of(PangoLayout* layout) {
 }
 
 void show(cairo_t* cr, PangoLayout* layout, double x, double y, style::Colour colour) {
+    std::lock_guard<std::mutex> hold(text_lock());
     cairo_save(cr);
     cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
     cairo_move_to(cr, x, y);
     pango_cairo_update_layout(cr, layout);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
+}
+
+void add_text_path(cairo_t* cr, PangoLayout* layout) {
+    std::lock_guard<std::mutex> hold(text_lock());
+    pango_cairo_update_layout(cr, layout);
+    pango_cairo_layout_path(cr, layout);
 }
 
 Measure::Measure()
@@ -61,7 +177,16 @@ Measure::~Measure() {
 }
 
 void release_fonts() {
+    {
+        std::lock_guard<std::mutex> hold(text_lock());
+        if (shared_font_map != nullptr) g_object_unref(shared_font_map);
+        shared_font_map = nullptr;
+    }
     pango_cairo_font_map_set_default(nullptr);
+    // Pango sorts fonts on threads of its own, which hold fonts until they end; Cairo's static
+    // data may only go once no font is left.
+    for (int wait = 0; wait < PANGO_THREAD_WAITS && pango_threads_running(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     cairo_debug_reset_static_data();
     FcFini();
 }

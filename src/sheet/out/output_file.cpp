@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/out/output_file.hpp"
 
+#include "sheet/out/temporaries.hpp"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +18,19 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     std::filesystem::path folder = target.parent_path();
     // Hidden, and in the same folder, so the rename cannot cross file systems.
     temporary_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    fd_ = mkstemp(temporary_.data());
+    {
+        std::lock_guard<std::mutex> lock(temporaries::guard());
+        fd_ = mkstemp(temporary_.data());
+        if (fd_ >= 0) {
+            try {
+                slot_ = temporaries::remember(temporary_.c_str());
+            } catch (...) {
+                close(fd_);
+                unlink(temporary_.c_str());
+                throw;
+            }
+        }
+    }
     if (fd_ < 0) {
         int error = errno;
         temporary_.clear();
@@ -30,7 +44,9 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
 
 OutputFile::~OutputFile() {
     if (fd_ >= 0) close(fd_);
+    // Removed before it is forgotten, so a stop in between cannot miss it.
     if (!temporary_.empty()) unlink(temporary_.c_str());
+    temporaries::forget(slot_);
 }
 
 void OutputFile::fail(int error) {
@@ -51,7 +67,11 @@ void OutputFile::commit() {
     int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) fail(errno);
+    std::lock_guard<std::mutex> lock(temporaries::guard());
+    if (temporaries::stopped()) throw OutputError("not written: the run was stopped");
     if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
+    temporaries::forget(slot_);
+    slot_ = -1;
     temporary_.clear();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A file written whole or not at all: the bytes go to a temporary file beside it, which takes
-// the file's name only once everything is written; an error or an early end removes it.
+// the file's name only once everything is written; an error or an early end removes it, and so
+// does a stop or a crash (see temporaries.hpp).
 #pragma once
 
 #include <cstddef>
@@ -41,6 +42,7 @@ class OutputFile {
     std::string path_;
     std::string temporary_;
     int fd_ = -1;
+    int slot_ = -1; // among the temporaries a stop removes
 };
 
 } // namespace sheet

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
+#include <new>
 #include <png.h>
 
 namespace sheet {
@@ -88,7 +89,9 @@ void write_png(int width, int height, const Drawing& draw, const Sink& sink) {
         std::clamp<std::size_t>(BAND_BYTES / row_bytes, 1, static_cast<std::size_t>(height)));
     Band band{cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, rows), rows};
     if (cairo_surface_status(band.surface) != CAIRO_STATUS_SUCCESS) {
+        const bool memory = cairo_surface_status(band.surface) == CAIRO_STATUS_NO_MEMORY;
         cairo_surface_destroy(band.surface);
+        if (memory) throw std::bad_alloc();
         throw OutputError("cannot make a picture of " + std::to_string(width) + " x " +
                           std::to_string(height) + " pixels");
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/out/surface.hpp"
 
+#include <new>
+
 namespace sheet {
 
 bool CStream::put(const char* bytes, std::size_t length) noexcept {
@@ -32,6 +34,7 @@ void finish_surface(cairo_surface_t* surface, const CStream& stream, const char*
     cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (stream.failed()) throw OutputError(stream.error());
+    if (status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
     if (status != CAIRO_STATUS_SUCCESS)
         throw OutputError(std::string("the ") + what +
                           " could not be made: " + cairo_status_to_string(status));

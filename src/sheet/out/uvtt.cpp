@@ -39,6 +39,28 @@ std::string base64(const std::string& bytes) {
 
 } // namespace
 
+void write_uvtt(const Plan& plan, int grid, const std::function<void(const Sink&)>& image,
+                const Sink& sink) {
+    // The JSON with an empty picture, whose text then goes in between its quotes.
+    const std::string empty = uvtt_json(plan, grid, "");
+    const std::string_view marker = "\"image\":\"\"";
+    const std::size_t at = empty.find(marker) + marker.size() - 1;
+    sink(empty.data(), at);
+    gint state = 0;
+    gint save = 0;
+    std::string text;
+    image([&](const char* bytes, std::size_t length) {
+        text.resize(length / 3 * 4 + 8);
+        const gsize made = g_base64_encode_step(reinterpret_cast<const guchar*>(bytes), length,
+                                                FALSE, text.data(), &state, &save);
+        sink(text.data(), made);
+    });
+    text.resize(8);
+    const gsize made = g_base64_encode_close(FALSE, text.data(), &state, &save);
+    sink(text.data(), made);
+    sink(empty.data() + at, empty.size() - at);
+}
+
 std::string uvtt_json(const Plan& plan, int grid, const std::string& png) {
     json sight = json::array();
     for (const Polyline& wall : plan.walls)

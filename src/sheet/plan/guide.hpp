@@ -61,8 +61,7 @@ struct Guide {
     std::optional<Place> entrance;
     EndKind entrance_end = EndKind::wall;
     std::vector<JoinEntry> joins;
-    int unjoined = 0;        // regions no join reaches: nothing but bars, slanting walls and the
-                             // map's edge lie around them
+    int unjoined = 0;        // regions no join reaches, through the rock or the water
     std::vector<int> stairs; // the rooms that hold stairs
     std::vector<RoomExits> rooms;
 

@@ -132,6 +132,7 @@ Plan base_plan(const Level& level, bool players, bool numbers) {
     plan.width = MAP_COLS * TILE_SQUARES;
     plan.height = grid.rows * TILE_SQUARES;
     plan.players = players;
+    plan.unknown = grid.unknown;
     Openings openings;
     openings.rows = grid.rows;
     openings.sides.assign(grid.cells.size(), {});

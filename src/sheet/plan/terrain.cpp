@@ -214,6 +214,12 @@ Terrain make_terrain(const LevelMap& map, const Regions& regions, bool wading) {
             }
         }
     }
+    // A block the reader could not tell apart is drawn as the file has it: no join runs over it.
+    for (const UnknownBlock& block : map.unknown)
+        for (int y = 0; y < SQUARES; ++y)
+            for (int x = 0; x < SQUARES; ++x)
+                t.ground[static_cast<std::size_t>(((block.row - 1) * SQUARES + y) * t.width +
+                                                  (block.col - 1) * SQUARES + x)] = Ground::kept;
     t.bars = bars_of(map, t.width, t.height);
     t.doorway_region.assign(static_cast<std::size_t>((t.width + 1) * (t.height + 1) * 4), -1);
     t.free_points.assign(static_cast<std::size_t>((t.width + 1) * (t.height + 1)), false);

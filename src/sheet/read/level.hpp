@@ -6,6 +6,8 @@
 
 #include "dlev/layout.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,21 @@ struct Cell {
     bool secret = false; // the kind's door (tile 11: its passage entry) shows "S"
 };
 
+// A block of the map that no tile's art matches (a gamemaster's edit): its cell holds the fill
+// tile, and the sheet draws the block from its own characters.
+struct UnknownBlock {
+    int row = 0; // map row and column
+    int col = 0;
+    int line = 0;                                // the file's line (from 1) of its top row
+    int column = 0;                              // and the column (from 1) of its first character
+    std::array<std::string, dlev::ART_ROWS> art; // its rows, eight characters each
+    int room = 0; // a room number standing where a room tile has it, 0 if none
+};
+
 struct LevelMap {
     int rows = 0;            // map rows: 8, 16 or 24
     std::vector<Cell> cells; // rows x MAP_COLS, row by row
+    std::vector<UnknownBlock> unknown;
 
     // Row 1..rows, column 1..MAP_COLS.
     const Cell& at(int row, int col) const {
@@ -69,21 +83,47 @@ struct Room {
     bool stairs = false;
 };
 
+// Something the reader met that the builder does not write but the sheet can still be made
+// around: a gamemaster's edit, or a file cut short.
+struct Warning {
+    int line = 0; // of the file, from 1; 0 for the whole file
+    std::string text;
+};
+
 struct Level {
     std::string file; // the name it was read from, for messages
     Form form = Form::disk;
     LevelMap map;
+    bool header = true; // false when the module's header is missing
     int dungeon_level = 0;
     int character_level = 0;
     std::string note; // the gamemaster's note, one paragraph
     std::vector<Roamer> roaming;
-    std::vector<Room> rooms;
+    std::vector<Room> rooms; // by their numbers, each number once
+    // Why the module is not whole, as a sentence for the sheet ("The module is missing: ..."),
+    // or empty.
+    std::string incomplete;
+    std::vector<Warning> warnings; // the first MAX_WARNINGS
+    long warnings_left_out = 0;    // and how many came after them
+
+    static constexpr std::size_t MAX_WARNINGS = 100;
+    // Keeps a warning: a file of any length holds the first ones and a count of the rest.
+    void warn(int line, std::string text) {
+        if (warnings.size() < MAX_WARNINGS)
+            warnings.push_back({line, std::move(text)});
+        else
+            ++warnings_left_out;
+    }
 
     // The room entry of number n, or nullptr.
     const Room* room(int n) const {
-        return n >= 1 && n <= static_cast<int>(rooms.size())
-                   ? &rooms[static_cast<std::size_t>(n - 1)]
-                   : nullptr;
+        // Most files hold room n at place n; an edited one may not.
+        if (n >= 1 && n <= static_cast<int>(rooms.size()) &&
+            rooms[static_cast<std::size_t>(n - 1)].number == n)
+            return &rooms[static_cast<std::size_t>(n - 1)];
+        auto found = std::lower_bound(rooms.begin(), rooms.end(), n,
+                                      [](const Room& entry, int k) { return entry.number < k; });
+        return found != rooms.end() && found->number == n ? &*found : nullptr;
     }
 };
 

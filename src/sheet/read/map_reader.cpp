@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dlev/layout.hpp"
+#include "sheet/read/lines.hpp"
 #include "sheet/read/reader.hpp"
+#include "sheet/read/text.hpp"
 
 namespace sheet {
 namespace {
@@ -11,6 +13,10 @@ using dlev::NUMBER_FIELD;
 using dlev::NUMBER_ROW;
 using dlev::NUMBER_WIDTH;
 using dlev::STRIP_WIDTH;
+
+constexpr std::size_t TAB_STOP = 8;
+// The largest strip and its cut line: a file without a cut line by then is no module.
+constexpr int MOST_LINES_BEFORE_CUT = 24 * ART_ROWS + 1;
 
 // The number in a room's field: digits from its first position on, blanks after them.
 int field_number(std::string_view field) {
@@ -54,12 +60,77 @@ bool matches(int tile, const std::string_view (&rows)[ART_ROWS], TileMatch& bloc
     return true;
 }
 
-void check_map_line(const std::vector<std::string>& lines, std::size_t at,
-                    const std::string& file) {
-    if (lines[at].size() != STRIP_WIDTH)
-        throw ReadError(file, static_cast<int>(at + 1),
-                        "not a line of the map: " + std::to_string(lines[at].size()) +
-                            " characters where the map's lines have 72");
+// A line of the map as the builder wrote it, 72 characters: an editor may have trimmed its
+// trailing blanks or turned runs of blanks into tabs. Characters past the strip are dropped.
+std::string strip_line(std::string_view line, int number, Level& level) {
+    std::string out;
+    out.reserve(STRIP_WIDTH);
+    for (char ch : line) {
+        if (ch == '\t')
+            out.append(TAB_STOP - out.size() % TAB_STOP, ' ');
+        else
+            out += ch;
+    }
+    if (trim_right(out).size() > STRIP_WIDTH)
+        level.warn(number, "the map's line has " + std::to_string(trim_right(out).size()) +
+                               " characters; those past 72 are left out");
+    out.resize(STRIP_WIDTH, ' ');
+    return out;
+}
+
+bool is_cut_line(std::string_view line) {
+    return trim(line) == dlev::CUT_LINE;
+}
+
+// The left strip up to the cut line, refusing a file that does not begin with a map.
+std::vector<std::string> read_left_strip(LineSource& source, Level& level) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool first_blank = true;
+    while (source.next(line)) {
+        if (source.number() == 1) first_blank = trim(line).empty();
+        if (is_cut_line(line)) return lines;
+        if (source.number() >= MOST_LINES_BEFORE_CUT) break;
+        lines.push_back(strip_line(line, source.number(), level));
+    }
+    if (source.number() == 0)
+        throw ReadError(level.file, 0, "the file is empty, not a module file");
+    if (!first_blank || source.number() >= MOST_LINES_BEFORE_CUT)
+        throw ReadError(level.file, 1,
+                        "not a module file: it does not begin with a map (lines of 72 "
+                        "characters, a cut line, lines of 72 characters)");
+    throw ReadError(level.file, source.number(),
+                    "the map is cut short: the file ends after " + std::to_string(source.number()) +
+                        " lines, before the cut line");
+}
+
+void read_blocks(const std::vector<std::string>& lines, Level& level) {
+    LevelMap& map = level.map;
+    map.cells.assign(static_cast<std::size_t>(map.rows * MAP_COLS), Cell{});
+    for (int r = 1; r <= map.rows; ++r) {
+        for (int c = 1; c <= MAP_COLS; ++c) {
+            const dlev::BlockPlace place = dlev::block_place(map.rows, r, c);
+            std::string_view rows[ART_ROWS];
+            for (int a = 0; a < ART_ROWS; ++a)
+                rows[a] = std::string_view(lines[static_cast<std::size_t>(place.line + a)])
+                              .substr(static_cast<std::size_t>(place.column), ART_WIDTH);
+            TileMatch block = identify_block(rows);
+            if (block.tile != 0) {
+                map.at(r, c) = Cell{block.tile, block.room, block.secret};
+                continue;
+            }
+            UnknownBlock unknown{r, c, place.line + 1, place.column + 1, {}, 0};
+            for (int a = 0; a < ART_ROWS; ++a)
+                unknown.art[static_cast<std::size_t>(a)] = rows[a];
+            unknown.room =
+                field_number(rows[NUMBER_ROW - 1].substr(NUMBER_FIELD - 1, NUMBER_WIDTH));
+            map.unknown.push_back(std::move(unknown));
+            level.warn(place.line + 1, "unknown tile block at column " +
+                                           std::to_string(place.column + 1) + " (map row " +
+                                           std::to_string(r) + ", column " + std::to_string(c) +
+                                           "): drawn as written");
+        }
+    }
 }
 
 } // namespace
@@ -71,56 +142,26 @@ TileMatch identify_block(const std::string_view (&rows)[ART_ROWS]) {
     return TileMatch{};
 }
 
-LevelMap read_map(const std::vector<std::string>& lines, const std::string& file,
-                  std::size_t& next) {
-    if (lines.empty()) throw ReadError(file, 0, "the file is empty, not a module file");
-    if (lines[0].size() != STRIP_WIDTH)
-        throw ReadError(file, 1,
-                        "not a module file: it does not begin with a map (lines of 72 "
-                        "characters, a cut line, lines of 72 characters)");
-    std::size_t cut = 0;
-    for (; cut < lines.size() && lines[cut] != dlev::CUT_LINE; ++cut)
-        check_map_line(lines, cut, file);
-    if (cut == lines.size())
-        throw ReadError(file, static_cast<int>(lines.size()),
-                        "the map is cut short: the file ends after " +
-                            std::to_string(lines.size()) + " lines, before the cut line");
-    LevelMap level_map;
+void read_map(LineSource& source, Level& level) {
+    std::vector<std::string> lines = read_left_strip(source, level);
+    const std::size_t strip = lines.size();
     for (int size : dlev::MAP_SIZES)
-        if (cut == static_cast<std::size_t>(size * ART_ROWS)) level_map.rows = size;
-    if (level_map.rows == 0)
-        throw ReadError(file, static_cast<int>(cut + 1),
-                        "the cut line follows " + std::to_string(cut) +
+        if (strip == static_cast<std::size_t>(size * ART_ROWS)) level.map.rows = size;
+    if (level.map.rows == 0)
+        throw ReadError(level.file, source.number(),
+                        "the cut line follows " + std::to_string(strip) +
                             " lines of the map; a strip has 64, 128 or 192");
-    const std::size_t strip = cut;
-    const std::size_t right = cut + 1;
-    if (lines.size() < right + strip)
-        throw ReadError(file, static_cast<int>(lines.size()),
-                        "the map is cut short: the right strip ends after " +
-                            std::to_string(lines.size() - right) + " of its " +
-                            std::to_string(strip) + " lines");
-    for (std::size_t at = right; at < right + strip; ++at)
-        check_map_line(lines, at, file);
-
-    level_map.cells.resize(static_cast<std::size_t>(level_map.rows * MAP_COLS));
-    for (int r = 1; r <= level_map.rows; ++r) {
-        for (int c = 1; c <= MAP_COLS; ++c) {
-            const dlev::BlockPlace place = dlev::block_place(level_map.rows, r, c);
-            std::string_view rows[ART_ROWS];
-            for (int a = 0; a < ART_ROWS; ++a)
-                rows[a] = std::string_view(lines[static_cast<std::size_t>(place.line + a)])
-                              .substr(static_cast<std::size_t>(place.column), ART_WIDTH);
-            TileMatch block = identify_block(rows);
-            if (block.tile == 0)
-                throw ReadError(file, place.line + 1,
-                                "unknown tile block at column " + std::to_string(place.column + 1) +
-                                    " (map row " + std::to_string(r) + ", column " +
-                                    std::to_string(c) + ")");
-            level_map.at(r, c) = Cell{block.tile, block.room, block.secret};
-        }
+    // The cut line keeps its place in the file, so a block's line counts it.
+    lines.emplace_back(STRIP_WIDTH, ' ');
+    std::string line;
+    for (std::size_t k = 0; k < strip; ++k) {
+        if (!source.next(line))
+            throw ReadError(level.file, source.number(),
+                            "the map is cut short: the right strip ends after " +
+                                std::to_string(k) + " of its " + std::to_string(strip) + " lines");
+        lines.push_back(strip_line(line, source.number(), level));
     }
-    next = right + strip;
-    return level_map;
+    read_blocks(lines, level);
 }
 
 } // namespace sheet

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Reading a level's file: the builder's module file (DLEV<n>.MOD) or its saved printer stream
-// (DLEV<n>.PRN). The map's two strips are joined and every 8x8 block is told apart by its art;
-// the module text after the map is read into plain structs. A file that is not such a level
-// gives a ReadError naming the file and the line.
+// (DLEV<n>.PRN), as written or as a gamemaster edited it. The map's two strips are joined and
+// every 8x8 block is told apart by its art; the module text after the map is read into plain
+// structs, a room at a time. Only a file that is not a level at all gives a ReadError, naming
+// the file and the line; what the reader can read around (an edited block, a module cut short)
+// is a warning kept in the level.
 #pragma once
 
 #include "dlev/tiles.hpp"
@@ -15,6 +17,8 @@
 #include <vector>
 
 namespace sheet {
+
+class LineSource;
 
 class ReadError : public std::runtime_error {
   public:
@@ -41,17 +45,24 @@ struct TileMatch {
 // row 4) and its secret-door positions may differ from the art, and only as the marks do.
 TileMatch identify_block(const std::string_view (&rows)[dlev::ART_ROWS]);
 
-// Reads the map at the start of lines; next is set to the first line after it.
-LevelMap read_map(const std::vector<std::string>& lines, const std::string& file,
-                  std::size_t& next);
+// Reads the map from the first lines of source into level.map.
+void read_map(LineSource& source, Level& level);
 
-// Reads the module text from lines[first] on into level (header, roaming monsters, rooms).
-void read_module(const std::vector<std::string>& lines, std::size_t first, Level& level);
+// How much of the module a level keeps: all of it, or only what the map shows of each room (its
+// number and its stairs) for the pictures alone, which then need little memory whatever the
+// module's size. The warnings are the same either way.
+enum class Detail { all, map };
+
+// Reads the module text after the map into level (header, roaming monsters, rooms).
+void read_module(LineSource& source, Level& level, Detail detail = Detail::all);
 
 // The whole level: map, module, and the map's room numbers matched with the module's rooms.
-Level read_level(std::string_view bytes, const std::string& file);
+Level read_level(std::string_view bytes, const std::string& file, Detail detail = Detail::all);
 
-// Reads a file and then the level; a file that cannot be read is a ReadError too.
-Level read_level_file(const std::string& path);
+// Reads a regular file and then the level; a file that cannot be read is a ReadError too.
+Level read_level_file(const std::string& path, Detail detail = Detail::all);
+
+// The warning in the form the program prints it ("DLEV1.MOD:9: warning: ...").
+std::string warning_text(const Level& level, const Warning& warning);
 
 } // namespace sheet

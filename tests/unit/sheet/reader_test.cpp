@@ -339,6 +339,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// Only a file that is not a level at all is refused: one that does not begin with a whole map.
+// Whatever else is wrong is a warning naming its line, and the level is read around it.
 TEST(sheet_reader, BrokenFilesNameTheirFaultAndItsLine) {
     Grid grid = grid_of(8);
     grid.at(2, 1) = {12, 0, false};
@@ -347,13 +349,14 @@ TEST(sheet_reader, BrokenFilesNameTheirFaultAndItsLine) {
     const std::string map = map_text(grid);
     const std::string good = map + on_disk(module_text(2));
     ASSERT_NO_THROW(sheet::read_level(good, "DLEV1.MOD"));
+    EXPECT_TRUE(sheet::read_level(good, "DLEV1.MOD").warnings.empty());
 
     Grid twice = grid;
     twice.at(3, 12).room = 1;
     std::string changed_block = map;
     changed_block[static_cast<std::size_t>(9 * 74 + 4)] = '#'; // line 10, column 5: map row 2
     std::string short_line = map;
-    short_line.erase(19 * 74, 1); // line 20 one character short
+    short_line.erase(19 * 74, 1); // line 20 (all blanks) one character short
 
     struct Case {
         const char* what;
@@ -361,7 +364,7 @@ TEST(sheet_reader, BrokenFilesNameTheirFaultAndItsLine) {
         int line;
         std::string message;
     };
-    const Case cases[] = {
+    const Case refused[] = {
         {"an empty file", "", 0, "the file is empty"},
         {"a text file", "Dear diary,\r\ntoday I built a dungeon.\r\n", 1, "not a module file"},
         {"a map cut short in its left strip", first_lines(good, 30), 30,
@@ -370,22 +373,36 @@ TEST(sheet_reader, BrokenFilesNameTheirFaultAndItsLine) {
          "the cut line follows 63 lines of the map"},
         {"a right strip cut short", first_lines(good, 85), 85,
          "the map is cut short: the right strip ends after 20 of its 64 lines"},
-        {"a map line a character short", short_line + on_disk(module_text(2)), 20,
-         "not a line of the map: 71 characters"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        try {
+            sheet::read_level(c.bytes, "DLEV1.MOD");
+            ADD_FAILURE() << "read without an error";
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.line(), c.line) << error.what();
+            std::string expected = c.line > 0 ? "DLEV1.MOD:" + std::to_string(c.line) + ": "
+                                              : std::string("DLEV1.MOD: ");
+            EXPECT_EQ(std::string(error.what()).rfind(expected + c.message, 0), 0u) << error.what();
+        }
+    }
+
+    const std::string three = map + on_disk(module_text(3));
+    const Case warned[] = {
         {"an unknown tile block", changed_block + on_disk(module_text(2)), 9,
-         "unknown tile block at column 1 (map row 2, column 1)"},
-        {"nothing after the map", map, 129, "the module text is missing after the map"},
+         "unknown tile block at column 1 (map row 2, column 1): drawn as written"},
+        {"nothing after the map", map, 0, "The module is missing: the file ends after the map."},
         {"no header after the map", map + "Hello\r\n", 130, "no module header"},
         {"no roaming monster table", replaced(good, "ROAMING MONSTER TABLE:", "ROAMERS"),
          line_of(good, "ROAMING"), "the roaming monster table expected here"},
-        {"a room the map does not show", map + on_disk(module_text(3)),
-         line_of(map + on_disk(module_text(3)), "Room 3"),
+        {"a room the map does not show", three, line_of(three, "Room 3"),
          "the module describes room 3, which the map does not show"},
-        {"a room the module does not describe", map + on_disk(module_text(1)), 85,
-         "room 2 of the map (map row 3, column 12) has no entry in the module, which ends after "
-         "room 1"},
+        {"a module that ends before the map's last room", map + on_disk(module_text(1)), 0,
+         "The module is cut short: the file ends in room 1 of 2."},
+        {"a room the module does not describe", replaced(good, "\r\nRoom 1\r\n----\r\n", "\r\n"),
+         12, "room 1 of the map (map row 2, column 1) has no entry in the module"},
         {"a room number twice on the map", map_text(twice) + on_disk(module_text(2)), 85,
-         "room 1 stands twice on the map (map row 3, column 12)"},
+         "room 1 stands twice on the map (map row 3, column 12, and map row 2, column 1)"},
         {"rooms out of order", replaced(good, "Room 2", "Room 3"), line_of(good, "Room 2"),
          "\"Room 3\" where room 2 comes next"},
         {"a monster count that lies",
@@ -399,18 +416,27 @@ TEST(sheet_reader, BrokenFilesNameTheirFaultAndItsLine) {
                   "MONSTER:  Rat\r\n          AR: eight\r\n"),
          line_of(good, "Dust.") + 3, "a monster's \"AR:\" and \"AP:\" expected here"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : warned) {
         SCOPED_TRACE(c.what);
-        try {
-            sheet::read_level(c.bytes, "DLEV1.MOD");
-            ADD_FAILURE() << "read without an error";
-        } catch (const ReadError& error) {
-            EXPECT_EQ(error.line(), c.line) << error.what();
-            std::string expected = c.line > 0 ? "DLEV1.MOD:" + std::to_string(c.line) + ": "
-                                              : std::string("DLEV1.MOD: ");
-            EXPECT_EQ(std::string(error.what()).rfind(expected + c.message, 0), 0u) << error.what();
+        sheet::Level level;
+        ASSERT_NO_THROW(level = sheet::read_level(c.bytes, "DLEV1.MOD"));
+        std::string all;
+        bool found = false;
+        for (const sheet::Warning& warning : level.warnings) {
+            all += sheet::warning_text(level, warning) + "\n";
+            found = found || (warning.line == c.line && warning.text.rfind(c.message, 0) == 0);
         }
+        EXPECT_TRUE(found) << all;
+        const std::string expected = (c.line > 0 ? "DLEV1.MOD:" + std::to_string(c.line) + ": "
+                                                 : std::string("DLEV1.MOD: ")) +
+                                     "warning: " + c.message;
+        EXPECT_NE(all.find(expected), std::string::npos) << all;
     }
+
+    // Blanks an editor trimmed are put back.
+    sheet::Level trimmed = sheet::read_level(short_line + on_disk(module_text(2)), "DLEV1.MOD");
+    EXPECT_TRUE(trimmed.warnings.empty());
+    EXPECT_EQ(trimmed.rooms.size(), 2u);
 }
 
 TEST(sheet_reader, AFileThatCannotBeReadIsNamed) {
@@ -420,6 +446,34 @@ TEST(sheet_reader, AFileThatCannotBeReadIsNamed) {
     } catch (const ReadError& error) {
         EXPECT_EQ(std::string(error.what()), ".: is a folder, not a module file");
     }
+}
+
+} // namespace
+
+namespace {
+
+// An edited module with its rooms in reverse order: they are kept by number, each found, and a
+// file of any length keeps its first warnings and counts the rest.
+TEST(sheet_reader, RoomsOutOfOrderAreKeptByNumberAndWarningsCounted) {
+    Grid grid = grid_of(8);
+    for (int c = 1; c <= 18; c += 2)
+        grid.at(2, c) = {12, 0, false};
+    const int rooms = number_rooms(grid);
+    ASSERT_EQ(rooms, 9);
+    std::string module = module_text(0);
+    for (int n = 300; n >= 1; --n)
+        module += "\nRoom " + std::to_string(n) + "\n----\nStore room\n";
+    const sheet::Level level = sheet::read_level(map_text(grid) + on_disk(module), "DLEV1.MOD");
+    ASSERT_EQ(level.rooms.size(), 300u);
+    for (int n = 1; n <= 300; ++n) {
+        ASSERT_NE(level.room(n), nullptr) << n;
+        EXPECT_EQ(level.room(n)->number, n);
+        EXPECT_EQ(level.rooms[static_cast<std::size_t>(n - 1)].number, n);
+    }
+    EXPECT_EQ(level.room(301), nullptr);
+    // Each of the 300 rooms out of order, and 291 that the map does not show.
+    EXPECT_EQ(level.warnings.size(), sheet::Level::MAX_WARNINGS);
+    EXPECT_EQ(static_cast<long>(level.warnings.size()) + level.warnings_left_out, 300 + 291);
 }
 
 } // namespace

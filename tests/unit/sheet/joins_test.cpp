@@ -268,7 +268,7 @@ TEST(sheet_joins, TheKeySaysWhereAJoinIsNarrowWadesOrARegionStaysApart) {
             if (label == "Joins") joins = text;
         EXPECT_NE(joins.find(c.told), std::string::npos) << joins;
         EXPECT_EQ(joins.find("one square wide") != std::string::npos, c.narrow) << joins;
-        EXPECT_EQ(joins.find("water") != std::string::npos, c.wades) << joins;
+        EXPECT_EQ(joins.find("crosses the water") != std::string::npos, c.wades) << joins;
         EXPECT_EQ(joins.find("apart") != std::string::npos, c.unjoined > 0) << joins;
     }
 }

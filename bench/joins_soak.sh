@@ -7,7 +7,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 levels=${1:-300}
 first=${2:-1}
-cmake --build "$top/build" --target vorlantic joins_soak >/dev/null
+# The checker is built with the tests (make test configures build/ so).
+cmake --build "$top/build" --target vorlantic joins_soak >/dev/null ||
+    { echo "no joins_soak target in build/: run make test first"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,8 +20,8 @@ for size in small medium large; do
         (cd "$top" && build/vorlantic --size "$size" --disk --levels 1 --character-level 5 \
             --seed "$seed" -C "$work/$size/$seed" >/dev/null 2>&1)
     done
-    # A failing level is named by its seed: SEED/DLEV1.MOD.
+    # A failing level is named by its seed: ./SEED/DLEV1.MOD.
     echo "$size, seeds $first to $((first + levels - 1)):"
-    (cd "$work/$size" && "$top/build/bench/joins_soak" */DLEV1.MOD) | sed 's/^/  /' || status=1
+    (cd "$work/$size" && "$top/build/bench/joins_soak" ./*/DLEV1.MOD) | sed 's/^/  /' || status=1
 done
 exit $status

@@ -4,8 +4,8 @@
 # space one such run reserves, which an address-space limit counts), then the
 # largest legal level, which the builder makes here (a large map at character level 32767, a
 # module of 30 to 47 MB, removed afterwards): its pictures, and its reading alone through
-# build/bench/sheet_bench. With --pdf, the largest level's PDF as well (minutes and gigabytes
-# while the PDF is laid out whole).
+# build/bench/sheet_bench. With --pdf, the largest level's PDF as well (a minute or more, laid out
+# and written a page at a time; bench/sheet_largest.sh measures its own memory).
 #   bench/sheet_memory.sh [build folder, default build] [--pdf]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

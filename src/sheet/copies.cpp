@@ -23,7 +23,7 @@ Plans make_plans(const Level& level, const Options& options) {
         plans.sight = make_plan(level, {options.players, options.numbers, tabletop}, joins);
         plans.image = make_plan(level, {true, options.numbers, tabletop}, joins);
     }
-    if (wanted(Format::html) || !options.book.empty())
+    if (wanted(Format::html) || (!options.book.empty() && web_book(options.book)))
         plans.players = make_plan(level, {true, false, pictures}, joins);
     return plans;
 }

@@ -2,6 +2,7 @@
 #include "sheet/options.hpp"
 
 #include "platform/command_line.hpp"
+#include "sheet/out/paper.hpp"
 #include "sheet/read/text.hpp"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 namespace sheet {
 namespace {
 
-enum LongOnly { PLAYERS = 256, PAPER, GRID, BOOK, HELP, VERSION, JOINS, NUMBERS };
+enum LongOnly { PLAYERS = 256, PAPER, GRID, STYLE, SCALE, BOOK, HELP, VERSION, JOINS, NUMBERS };
 
 const option LONG_OPTIONS[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -18,6 +19,8 @@ const option LONG_OPTIONS[] = {
     {"players", no_argument, nullptr, PLAYERS},
     {"paper", required_argument, nullptr, PAPER},
     {"grid", required_argument, nullptr, GRID},
+    {"style", required_argument, nullptr, STYLE},
+    {"scale", required_argument, nullptr, SCALE},
     {"print", no_argument, nullptr, 'p'},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, HELP},
@@ -55,10 +58,13 @@ bool joins_named(const std::string& name, JoinMode& mode) {
     return false;
 }
 
-bool book_named(const std::string& name) {
-    const std::string ending = ".html";
+bool ends_with(const std::string& name, const std::string& ending) {
     return name.size() > ending.size() &&
            name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+bool book_named(const std::string& name) {
+    return ends_with(name, ".pdf") || ends_with(name, ".html");
 }
 
 Parsed failed(std::string why) {
@@ -69,6 +75,10 @@ Parsed failed(std::string why) {
 }
 
 } // namespace
+
+bool web_book(const std::string& name) {
+    return ends_with(name, ".html");
+}
 
 const char* extension_of(Format format) {
     switch (format) {
@@ -93,16 +103,20 @@ std::string usage() {
            "for the printer).\n"
            "\n"
            "  -f, --format=FORMAT  pdf (default), svg, png, uvtt or html; again for more\n"
-           "  -o, --output=DIR     write the files into DIR instead of beside each FILE\n"
+           "  -o, --output=DIR     write the files into DIR (made if missing)\n"
            "      --players        the players' copy: the map alone, without secret doors,\n"
            "                       stairs, room numbers and suggested passages\n"
            "      --numbers        the room numbers on the players' copy\n"
-           "      --paper=SIZE     a4 or letter (default: the system's paper size)\n"
+           "      --style=STYLE    grey (default), blue (the classic) or ink (least toner)\n"
+           "      --scale=SCALE    how far a square is, in feet or metres (default 5 feet)\n"
+           "      --paper=SIZE     a4, letter, a3, a5, legal... (default: the system's)\n"
            "      --grid=PIXELS    pixels a map square in png and uvtt, 4 to 56 (default:\n"
            "                       the most that keeps the picture within 8192 pixels)\n"
            "      --joins=HOW      the passages that join the map's parts: suggest (drawn\n"
            "                       apart, the default), open (as the map's own; the default\n"
            "                       for uvtt) or none\n"
+           "      --book=NAME.pdf  one PDF of all the FILEs given: a title page, the\n"
+           "                       contents, then each level's map and key\n"
            "      --book=NAME.html one web page of all the FILEs given, a level at a time\n"
            "  -p, --print          send the PDF to the default printer (CUPS)\n"
            "  -q, --quiet          say nothing but errors\n"
@@ -111,7 +125,7 @@ std::string usage() {
            "\n"
            "DLEV3.MOD gives DLEV3.pdf, DLEV3.svg, DLEV3.png, DLEV3.dd2vtt and DLEV3.html;\n"
            "the players' copy DLEV3-players.pdf and so on. With --print or --book and no\n"
-           "--format, no file of a level is made.\n"
+           "--format, no file of a level is made; --print prints a PDF book.\n"
            "Exit status: 0 when all went well, 1 when a FILE is not a dungeon level or a\n"
            "file could not be written or printed, 2 for a wrong command line.\n";
 }
@@ -151,14 +165,30 @@ Parsed parse_options(int argc, char** argv) {
         case PLAYERS:
             options.players = true;
             break;
-        case PAPER:
-            if (value == "a4" || value == "A4")
-                options.paper = PaperChoice::a4;
-            else if (value == "letter" || value == "Letter")
-                options.paper = PaperChoice::letter;
-            else
-                return failed("unknown paper '" + value + "' (a4 or letter)");
+        case PAPER: {
+            std::optional<Paper> paper = paper_named(value);
+            if (!paper)
+                return failed("unknown paper '" + value + "' (a4, letter, a3, a5, legal, ...)");
+            if (paper->width < MIN_PAPER_SIDE)
+                return failed("paper '" + value + "' is too small for a sheet");
+            options.paper = value;
             break;
+        }
+        case STYLE: {
+            const Style* style = style_named(value);
+            if (style == nullptr)
+                return failed("unknown style '" + value + "' (grey, blue or ink)");
+            options.look.style = *style;
+            break;
+        }
+        case SCALE: {
+            std::optional<Scale> scale = parse_scale(value);
+            if (!scale)
+                return failed("--scale takes the length of a square in feet or metres, such as "
+                              "'5 feet' or '1.5 m'");
+            options.look.scale = *scale;
+            break;
+        }
         case GRID:
             if (!parse_number(value, options.grid) || options.grid < MIN_GRID ||
                 options.grid > MAX_GRID)
@@ -177,7 +207,8 @@ Parsed parse_options(int argc, char** argv) {
             break;
         case BOOK:
             if (!book_named(value))
-                return failed("--book makes a web page: give it a name ending in .html");
+                return failed("--book makes a PDF or a web page: give it a name ending in .pdf "
+                              "or .html");
             options.book = value;
             break;
         case 'p':

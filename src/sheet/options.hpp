@@ -2,7 +2,7 @@
 // The command line of vorlantic-sheet, parsed GNU style into one struct before anything runs.
 #pragma once
 
-#include "sheet/out/paper.hpp"
+#include "sheet/draw/picture.hpp"
 #include "sheet/plan/joins.hpp"
 
 #include <optional>
@@ -27,13 +27,14 @@ struct Options {
     std::vector<Format> formats; // each once, in the order given
     std::string output_dir;      // empty: beside each file
     bool players = false;
-    PaperChoice paper = PaperChoice::system;
+    std::string paper; // a size the paper library knows; empty: the system's
+    Look look;         // --style, --scale
     int grid = AUTO_GRID;
     std::optional<JoinMode> joins; // unset: suggested on the pictures, opened in the uvtt
     bool numbers = false;          // room numbers on the players' copy
     bool print = false;
     bool quiet = false;
-    std::string book; // one file of every level given; empty: none
+    std::string book; // one file of every level given: a PDF, or a web page; empty: none
     std::vector<std::string> files;
 };
 
@@ -49,6 +50,8 @@ Parsed parse_options(int argc, char** argv);
 // The --help text.
 std::string usage();
 std::string version_text();
+// Whether a book of that name is the web page (NAME.html) rather than the PDF (NAME.pdf).
+bool web_book(const std::string& name);
 // The file's extension for a format (".pdf", ".dd2vtt").
 const char* extension_of(Format format);
 

@@ -3,6 +3,7 @@
 
 #include "sheet/copies.hpp"
 #include "sheet/draw/picture.hpp"
+#include "sheet/out/book.hpp"
 #include "sheet/out/html.hpp"
 #include "sheet/out/paper.hpp"
 #include "sheet/out/pdf.hpp"
@@ -36,12 +37,12 @@ constexpr std::size_t WARNINGS_SHOWN = 12;
 
 // The picture of the bare map for the tabletop, into sink: one grid square a map square,
 // nothing else.
-void tabletop_png(const Plan& plan, int grid, const Sink& sink) {
+void tabletop_png(const Plan& plan, int grid, const Style& style, const Sink& sink) {
     write_png(
         static_cast<int>(plan.width) * grid, static_cast<int>(plan.height) * grid,
         [&](cairo_t* cr) {
             cairo_scale(cr, grid, grid);
-            draw_map(cr, plan);
+            draw_map(cr, plan, style);
         },
         sink);
 }
@@ -61,22 +62,26 @@ std::string make_format(const Options& options, const Level& level, const Plans&
     switch (format) {
     case Format::pdf: {
         Sink sink = file.sink();
-        int pages = write_pdf(level, plan, paper, [&](const char* bytes, std::size_t length) {
-            sink(bytes, length);
-            if (pdf != nullptr) pdf->append(bytes, length);
-        });
+        int pages = write_pdf(
+            level, plan, paper,
+            [&](const char* bytes, std::size_t length) {
+                sink(bytes, length);
+                if (pdf != nullptr) pdf->append(bytes, length);
+            },
+            options.look);
         said += " (" + std::to_string(pages) + (pages == 1 ? " page)" : " pages)");
         break;
     }
     case Format::svg: {
-        PictureLayout layout = raster_layout(level, plan, svg_grid(options));
+        PictureLayout layout = raster_layout(level, plan, svg_grid(options), options.look);
         write_svg(
             layout.width, layout.height,
             [&](cairo_t* cr) { draw_picture(cr, level, plan, layout); }, file.sink());
         break;
     }
     case Format::png: {
-        PictureLayout layout = raster_layout(level, plan, picture_grid(options, level, plan));
+        PictureLayout layout =
+            raster_layout(level, plan, picture_grid(options, level, plan), options.look);
         write_png(
             static_cast<int>(layout.width), static_cast<int>(layout.height),
             [&](cairo_t* cr) { draw_picture(cr, level, plan, layout); }, file.sink());
@@ -85,7 +90,8 @@ std::string make_format(const Options& options, const Level& level, const Plans&
     case Format::uvtt: {
         const int grid = grid_for(options, plans.image.width, plans.image.height);
         write_uvtt(
-            plans.sight, grid, [&](const Sink& png) { tabletop_png(plans.image, grid, png); },
+            plans.sight, grid,
+            [&](const Sink& png) { tabletop_png(plans.image, grid, options.look.style, png); },
             file.sink());
         break;
     }
@@ -230,10 +236,12 @@ class Run {
         if (printing_only())
             pool.add_first([this, &file] {
                 attempt(file, [&] {
-                    write_pdf(*file.level, file.plans->picture, paper_,
-                              [&](const char* bytes, std::size_t length) {
-                                  file.pdf.append(bytes, length);
-                              });
+                    write_pdf(
+                        *file.level, file.plans->picture, paper_,
+                        [&](const char* bytes, std::size_t length) {
+                            file.pdf.append(bytes, length);
+                        },
+                        options_.look);
                 });
                 job_done(file);
             });
@@ -307,6 +315,36 @@ class Run {
     bool out_of_memory_ = false;
 };
 
+// The PDF book of every file given, each level read again for each pass over them; returns what
+// to say of it.
+std::string make_book(const Options& options, const Paper& paper) {
+    const Detail detail = options.players ? Detail::map : Detail::all;
+    const LevelLoader load = [detail](const std::string& file) {
+        return read_level_file(file, detail);
+    };
+    const PlanMaker plan_of = [&](const Level& level) {
+        return make_plans(level, options).picture;
+    };
+    OutputFile file(options.book);
+    Sink sink = file.sink();
+    std::string pdf; // for the printer
+    const int pages = write_book(options.files, load, plan_of, {paper, options.look},
+                                 [&](const char* bytes, std::size_t length) {
+                                     sink(bytes, length);
+                                     if (options.print) pdf.append(bytes, length);
+                                 });
+    file.commit();
+    const std::size_t levels = options.files.size();
+    std::string said = file.path() + " (" + std::to_string(levels) +
+                       (levels == 1 ? " level, " : " levels, ") + std::to_string(pages) +
+                       (pages == 1 ? " page)" : " pages)");
+    if (options.print)
+        said += "; sent to the printer: " +
+                print_pdf(pdf, "Vorlantic Quennick dungeon (" +
+                                   fs::path(options.book).filename().string() + ")");
+    return said;
+}
+
 } // namespace
 
 std::string output_path(const Options& options, const std::string& input, Format format) {
@@ -323,16 +361,29 @@ int make_sheets(const Options& options, std::ostream& out, std::ostream& err) {
         err << "vorlantic-sheet: " << why << "\n";
         return 2;
     }
-    const bool wants_pdf =
-        options.print || std::find(options.formats.begin(), options.formats.end(), Format::pdf) !=
-                             options.formats.end();
+    const bool pdf_book = !options.book.empty() && !web_book(options.book);
+    // With a PDF book, --print prints the book rather than each level.
+    Options levels = options;
+    if (pdf_book) levels.print = false;
+    const bool wants_pdf = levels.print || pdf_book ||
+                           std::find(options.formats.begin(), options.formats.end(), Format::pdf) !=
+                               options.formats.end();
     const Paper paper = wants_pdf ? paper_for(options.paper) : Paper{};
+    if (!options.output_dir.empty()) {
+        std::error_code failed;
+        fs::create_directories(options.output_dir, failed);
+        if (failed) {
+            err << "vorlantic-sheet: cannot write into " << options.output_dir << ": "
+                << failed.message() << "\n";
+            return 1;
+        }
+    }
     int status = 0;
-    if (!options.formats.empty() || options.print) status = Run(options, paper).make(out, err);
+    if (!levels.formats.empty() || levels.print) status = Run(levels, paper).make(out, err);
     // A run that ran out of memory makes nothing more.
     if (!options.book.empty() && !temporaries::stopped()) {
         try {
-            std::string said = make_web_book(options);
+            std::string said = pdf_book ? make_book(options, paper) : make_web_book(options);
             if (!options.quiet) out << said << "\n";
         } catch (const std::bad_alloc&) {
             throw;

@@ -396,7 +396,8 @@ TEST_F(E2e, RunsFromMenuToClosingNotice) {
 }
 
 TEST_F(E2e, ModuleFileLeftFromAnEarlierRunIsEmptiedAndOthersAreLeftAlone) {
-    const std::string old = "left from an earlier run\r\n";
+    // Words no table holds, so that nothing the new level writes can be taken for them.
+    const std::string old = "left from an earlier run, as no table words it\r\n";
     dir.write("DLEV2.MOD", old);
     dir.write("DLEV3.MOD", old);
     Terminal& t = start();
@@ -407,7 +408,7 @@ TEST_F(E2e, ModuleFileLeftFromAnEarlierRunIsEmptiedAndOthersAreLeftAlone) {
     ASSERT_TRUE(e2e::finish_levels(t, 2)) << t.dump();
     expect_restored();
     std::string second = dir.read("DLEV2.MOD");
-    EXPECT_EQ(second.find("earlier run"), std::string::npos);
+    EXPECT_EQ(second.find("as no table words it"), std::string::npos);
     // Emptied before its map was written: the map is the file's first text.
     EXPECT_EQ(cut_line(second), 65u);
     EXPECT_EQ(second.substr(0, 74), std::string(72, ' ') + "\r\n");

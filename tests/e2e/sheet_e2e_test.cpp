@@ -22,29 +22,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using sheet_e2e::count_of;
 using sheet_e2e::pdf_info;
 using sheet_e2e::pdf_text;
 using sheet_e2e::Pixels;
+using sheet_e2e::room_headings;
 using sheet_e2e::run;
 using sheet_e2e::Shade;
 using sheet_e2e::shade_of;
 
 constexpr int GRID = 20; // the default
 const std::string SHEET = sheet_e2e::sheet_program();
-
-int count_of(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos;
-         at = text.find(needle, at + 1))
-        ++n;
-    return n;
-}
-
-int room_headings(const std::string& module) {
-    static const std::regex heading("\r?\nRoom [0-9]+\r?\n----\r?\n");
-    return static_cast<int>(std::distance(
-        std::sregex_iterator(module.begin(), module.end(), heading), std::sregex_iterator()));
-}
 
 bool has_secret_door(const testing_support::MapText& map) {
     for (int r = 1; r <= map.rows; ++r)

@@ -177,9 +177,9 @@ TEST(SheetJoinsNone, MakesTheFilesOfBefore) {
                      std::ios::binary);
     dir.write("small.mod", std::string(std::istreambuf_iterator<char>(in), {}));
     const std::pair<const char*, const char*> files[] = {
-        {"svg", "e83ac8edd6f8a33fd6f6d3990c2c0b3e0f722618d8f2a70079ea5e29da4c368d"},
-        {"png", "9077d88c9a50bb590ce6e717d74ff2ef58e7d1ceaa50952dc02a1947114159f3"},
-        {"pdf", "5000e233499c032eca64b9183130734954a65b6e483e128a0c0c35c85d41f47e"},
+        {"svg", "92605b824a2853f9bc238fe83281c3b2faaa65ec19a68787c62436574c58c447"},
+        {"png", "bbf60eac5d6bf06a6d3e8cbf3e592c95b6f9280b01834e4bf2586dc7e8ff4363"},
+        {"pdf", "f659afd63462186fff7dc05864fac4c08d481df3534a234fdce347ccac7f7def"},
     };
     for (const auto& [format, sum] : files) {
         SCOPED_TRACE(format);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,6 +142,20 @@ const char* shade_name(Shade shade) {
         break;
     }
     return "other";
+}
+
+int count_of(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
+int room_headings(const std::string& module) {
+    static const std::regex heading("\r?\nRoom [0-9]+\r?\n----\r?\n");
+    return static_cast<int>(std::distance(
+        std::sregex_iterator(module.begin(), module.end(), heading), std::sregex_iterator()));
 }
 
 std::string pdf_text(const fs::path& pdf, int page) {

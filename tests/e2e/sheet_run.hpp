@@ -69,6 +69,11 @@ enum class Shade { ink, rock, water, floor, other };
 Shade shade_of(Pixels::Rgb rgb);
 const char* shade_name(Shade shade);
 
+// How many times needle stands in text.
+int count_of(const std::string& text, const std::string& needle);
+// The rooms of a module's text: its "Room <n>" headings over a line "----".
+int room_headings(const std::string& module);
+
 // Lines of a PDF's text, one page (1-based) or all.
 std::string pdf_text(const std::filesystem::path& pdf, int page = 0);
 // pdfinfo's value for a field ("Pages", "Title", "Page    2 size").

@@ -33,6 +33,21 @@ void check(const sheet::Plan& plan) {
         if (!on_map(plan, mark.at)) std::abort();
 }
 
+// Draws every piece of the key as it comes.
+class DrawAll final : public sheet::KeyReader {
+  public:
+    explicit DrawAll(cairo_t* cr) : cr_(cr) {}
+    void begin_block(sheet::KeyBlock) override {}
+    void piece(sheet::Piece piece) override {
+        if (!(piece.height >= 0)) std::abort();
+        piece.draw(cr_, 0, 0);
+    }
+    void end_block() override {}
+
+  private:
+    cairo_t* cr_;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -53,11 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sheet::draw_picture(cr, level, plan, layout);
         if (sheet::uvtt_json(plan, 4, "").empty()) std::abort();
     }
-    for (const sheet::KeyBlock& block : sheet::key_blocks(cr, level, 300))
-        for (const sheet::Piece& piece : block.pieces) {
-            if (!(piece.height >= 0)) std::abort();
-            piece.draw(cr, 0, 0);
-        }
+    DrawAll key(cr);
+    sheet::KeySettings settings;
+    settings.width = 300;
+    sheet::make_key(cr, level, nullptr, settings, key);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return 0;

@@ -8,7 +8,7 @@
 
 namespace sheet::style {
 
-constexpr Colour JOIN_FILL{0.86, 0.81, 0.95};
+// The joins' floor, JOIN_FILL, is each style's own (style.hpp).
 constexpr Colour JOIN_EDGE{0.42, 0.24, 0.64};
 constexpr Colour ENTRANCE{0.05, 0.46, 0.22};
 

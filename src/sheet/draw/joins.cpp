@@ -116,18 +116,18 @@ void draw_arrow(cairo_t* cr, Point tail, Point tip) {
 
 } // namespace
 
-void draw_suggested_floor(cairo_t* cr, const Plan& plan) {
+void draw_suggested_floor(cairo_t* cr, const Plan& plan, const Style& s) {
     if (plan.suggested.floors.empty()) return;
     for (const Polyline& floor : plan.suggested.floors)
         add_line(cr, floor);
     cairo_save(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    set_colour(cr, style::JOIN_FILL);
+    set_colour(cr, s.join_fill);
     cairo_fill(cr);
     cairo_restore(cr);
 }
 
-void draw_join_marks(cairo_t* cr, const Plan& plan) {
+void draw_join_marks(cairo_t* cr, const Plan& plan, const Style& s) {
     if (!plan.suggested.walls.empty()) {
         for (const Polyline& wall : plan.suggested.walls)
             add_line(cr, wall);
@@ -135,20 +135,20 @@ void draw_join_marks(cairo_t* cr, const Plan& plan) {
     }
     for (const Segment& doorway : plan.suggested.doorways)
         draw_doorway(cr, doorway);
-    const Colour ground = plan.suggested.empty() ? style::FLOOR : style::JOIN_FILL;
+    const Colour ground = plan.suggested.empty() ? s.floor : s.join_fill;
     for (const JoinLabel& label : plan.join_labels)
         draw_label(cr, label.number, label.at, ground);
     if (plan.entrance) draw_arrow(cr, plan.entrance->tail, plan.entrance->tip);
 }
 
-void draw_suggested_sample(cairo_t* cr, double width, double height) {
-    set_colour(cr, style::ROCK);
+void draw_suggested_sample(cairo_t* cr, double width, double height, const Style& s) {
+    set_colour(cr, s.rock);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_fill(cr);
     const double top = height * 0.2;
     const double bottom = height * 0.8;
     cairo_rectangle(cr, 0, top, width, bottom - top);
-    set_colour(cr, style::JOIN_FILL);
+    set_colour(cr, s.join_fill);
     cairo_fill(cr);
     cairo_move_to(cr, 0, top);
     cairo_line_to(cr, width, top);
@@ -157,8 +157,8 @@ void draw_suggested_sample(cairo_t* cr, double width, double height) {
     stroke_dashed(cr);
 }
 
-void draw_entrance_sample(cairo_t* cr, double width, double height) {
-    set_colour(cr, style::ROCK);
+void draw_entrance_sample(cairo_t* cr, double width, double height, const Style& s) {
+    set_colour(cr, s.rock);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_fill(cr);
     draw_arrow(cr, {0.3, height / 2}, {width - 0.3, height / 2});

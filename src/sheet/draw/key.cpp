@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace sheet {
 namespace {
@@ -28,6 +29,27 @@ constexpr double BULLET_INDENT = 11;
 constexpr double BOX = 6.5; // a hit point's box
 constexpr double BOX_GAP = 1.8;
 constexpr int BOXES_A_ROW = 20;
+
+// Hands a block's pieces on as they are made, the last one kept back until the next comes so
+// that the space below it can still grow.
+class BlockOut {
+  public:
+    BlockOut(KeyReader& to, KeyBlock block) : to_(to) { to_.begin_block(std::move(block)); }
+    void add(Piece piece) {
+        if (held_) to_.piece(std::move(*held_));
+        held_ = std::move(piece);
+    }
+    Piece& last() { return *held_; }
+    void end() {
+        if (held_) to_.piece(std::move(*held_));
+        held_.reset();
+        to_.end_block();
+    }
+
+  private:
+    KeyReader& to_;
+    std::optional<Piece> held_;
+};
 
 // Layouts are kept alive by the pieces that draw them.
 using SharedLayout = std::shared_ptr<PangoLayout>;
@@ -164,7 +186,7 @@ Piece room_heading(cairo_t* cr, const Room& room, double width, bool continued) 
             }};
 }
 
-void add_monsters(cairo_t* cr, const Room& room, double width, std::vector<Piece>& pieces) {
+void add_monsters(cairo_t* cr, const Room& room, double width, BlockOut& out) {
     std::vector<Column> columns = {{"Monster", width * 0.36},
                                    {"AR", width * 0.07},
                                    {"HP", width * 0.07},
@@ -172,13 +194,13 @@ void add_monsters(cairo_t* cr, const Room& room, double width, std::vector<Piece
     std::vector<std::string> headings;
     for (const Column& column : columns)
         headings.push_back(column.heading);
-    pieces.push_back(table_row(cr, columns, headings, true));
+    out.add(table_row(cr, columns, headings, true));
     for (const Monster& monster : room.monsters)
-        pieces.push_back(table_row(
+        out.add(table_row(
             cr, columns,
             {monster.name, std::to_string(monster.ar), std::to_string(monster.hit_points), ""},
             false, hit_point_boxes(monster.hit_points, columns.back().width)));
-    pieces.back().height += AFTER_PARAGRAPH;
+    out.last().height += AFTER_PARAGRAPH;
 }
 
 // A list item: a bullet, and its text indented beside it.
@@ -192,107 +214,126 @@ Piece bullet(cairo_t* cr, const std::string& text, double width, Colour colour, 
 }
 
 // The heading "Treasure", then each heap with its container, its trap under it.
-void add_treasure(cairo_t* cr, const Room& room, double width, std::vector<Piece>& pieces) {
-    pieces.push_back(paragraph(labelled(cr, "Treasure", "", width), style::INK, 1));
+void add_treasure(cairo_t* cr, const Room& room, double width, BlockOut& out) {
+    out.add(paragraph(labelled(cr, "Treasure", "", width), style::INK, 1));
     for (const Treasure& heap : room.treasure) {
         std::string text = joined(heap.items, "; ");
         std::string container = joined(heap.container, " ");
         if (!container.empty()) text += (text.empty() ? "In " : ", in ") + container;
-        pieces.push_back(bullet(cr, text, width, style::INK, heap.trap.empty() ? 2 : 0));
+        out.add(bullet(cr, text, width, style::INK, heap.trap.empty() ? 2 : 0));
         if (!heap.trap.empty())
-            pieces.push_back(
-                bullet(cr, "Trapped: " + joined(heap.trap, " "), width, style::SECRET, 2));
+            out.add(bullet(cr, "Trapped: " + joined(heap.trap, " "), width, style::SECRET, 2));
     }
-    pieces.back().height += AFTER_PARAGRAPH - 2;
-}
-
-KeyBlock room_block(cairo_t* cr, const Room& room, double width, const RoomExits* exits) {
-    KeyBlock block;
-    block.pieces.push_back(room_heading(cr, room, width, false));
-    block.continued = [cr, &room, width] { return room_heading(cr, room, width, true); };
-    if (!room.description.empty())
-        block.pieces.push_back(
-            paragraph(text_layout(cr, joined(room.description, " "), style::FONT, BODY, width)));
-    if (exits != nullptr)
-        block.pieces.push_back(paragraph(labelled(cr, "Exits", exits_text(*exits), width)));
-    if (!room.monsters.empty()) add_monsters(cr, room, width, block.pieces);
-    if (!room.treasure.empty()) add_treasure(cr, room, width, block.pieces);
-    if (room.trapped)
-        block.pieces.push_back(
-            paragraph(labelled(cr, "Trap", joined(room.trap, " "), width), style::SECRET));
-    if (!room.contents.empty())
-        block.pieces.push_back(paragraph(labelled(cr, "Contents", counted(room.contents), width)));
-    if (room.stairs)
-        block.pieces.push_back(paragraph(
-            labelled(cr, "Stairs", "leading to the surface or to a level below.", width)));
-    block.pieces.back().height += AFTER_BLOCK;
-    return block;
+    out.last().height += AFTER_PARAGRAPH - 2;
 }
 
 Piece heading(cairo_t* cr, const std::string& text, double width) {
     return paragraph(text_layout(cr, text, style::FONT_BOLD, HEADING, width), style::INK, 5);
 }
 
-KeyBlock joins_block(cairo_t* cr, const Level& level, const Plan& plan, double width) {
-    KeyBlock block;
-    block.pieces.push_back(heading(cr, "Entrance and joins", width));
-    block.continued = [cr, width] { return heading(cr, "Entrance and joins (continued)", width); };
+std::string room_title(const Room& room) {
+    return "Room " + std::to_string(room.number) + ": " + (room.empty ? "empty" : room.name);
+}
+
+// The first room's block opens with the heading of them all.
+void room_block(cairo_t* cr, const Room& room, const RoomExits* exits, const KeySettings& settings,
+                bool first, KeyReader& to) {
+    const double width = settings.width;
+    const std::string map = map_anchor(settings);
+    BlockOut out(to, {room_anchor(settings, room.number), room_title(room), "Rooms",
+                      [cr, &room, width, map] {
+                          Piece heading = room_heading(cr, room, width, true);
+                          heading.link = map;
+                          return heading;
+                      }});
+    if (first) out.add(heading(cr, "Rooms", width));
+    out.add(room_heading(cr, room, width, false));
+    out.last().link = map;
+    if (!room.description.empty())
+        out.add(
+            paragraph(text_layout(cr, joined(room.description, " "), style::FONT, BODY, width)));
+    if (exits != nullptr) out.add(paragraph(labelled(cr, "Exits", exits_text(*exits), width)));
+    if (!room.monsters.empty()) add_monsters(cr, room, width, out);
+    if (!room.treasure.empty()) add_treasure(cr, room, width, out);
+    if (room.trapped)
+        out.add(paragraph(labelled(cr, "Trap", joined(room.trap, " "), width), style::SECRET));
+    if (!room.contents.empty())
+        out.add(paragraph(labelled(cr, "Contents", counted(room.contents), width)));
+    if (room.stairs) {
+        const std::string where = settings.stairs.empty()
+                                      ? "leading to the surface or to a level below."
+                                      : settings.stairs;
+        out.add(paragraph(labelled(cr, "Stairs", where, width)));
+        out.last().link = settings.stairs_link;
+    }
+    out.last().height += AFTER_BLOCK;
+    out.end();
+}
+
+void joins_block(cairo_t* cr, const Level& level, const Plan& plan, const KeySettings& settings,
+                 KeyReader& to) {
+    const double width = settings.width;
+    BlockOut out(to, {settings.anchors + "joins", "Entrance and joins", "", [cr, width] {
+                          return heading(cr, "Entrance and joins (continued)", width);
+                      }});
+    out.add(heading(cr, "Entrance and joins", width));
     for (const auto& [label, text] : guide_paragraphs(level, plan.guide, plan.joins))
-        block.pieces.push_back(paragraph(labelled(cr, label, text, width)));
+        out.add(paragraph(labelled(cr, label, text, width)));
     for (Piece& row : join_rows(cr, plan.guide, BODY, width))
-        block.pieces.push_back(std::move(row));
-    block.pieces.back().height += AFTER_BLOCK;
-    return block;
+        out.add(std::move(row));
+    out.last().height += AFTER_BLOCK;
+    out.end();
 }
 
 } // namespace
 
-std::vector<KeyBlock> key_blocks(cairo_t* cr, const Level& level, double width, const Plan* plan) {
-    const Guide* guide = plan != nullptr && plan->guide.regions > 0 ? &plan->guide : nullptr;
-    std::vector<KeyBlock> blocks;
-    // A file that ends after its map has no key: its map says why.
-    if (!level.header && level.roaming.empty() && level.rooms.empty()) return blocks;
-    KeyBlock note;
-    note.pieces.push_back(heading(cr, "The gamemaster\u2019s note", width));
-    note.pieces.push_back(paragraph(text_layout(cr, level.note, style::FONT, BODY, width)));
-    note.pieces.back().height += AFTER_BLOCK;
-    blocks.push_back(std::move(note));
-    if (guide != nullptr) blocks.push_back(joins_block(cr, level, *plan, width));
+std::string map_anchor(const KeySettings& settings) {
+    return settings.anchors + "map";
+}
 
-    KeyBlock roaming;
-    roaming.pieces.push_back(heading(cr, "Roaming monsters", width));
+std::string room_anchor(const KeySettings& settings, int number) {
+    return settings.anchors + "room-" + std::to_string(number);
+}
+
+void make_key(cairo_t* cr, const Level& level, const Plan* plan, const KeySettings& settings,
+              KeyReader& to) {
+    // A file that ends after its map has no key: its map says why.
+    if (!level.header && level.roaming.empty() && level.rooms.empty()) return;
+    const Guide* guide = plan != nullptr && plan->guide.regions > 0 ? &plan->guide : nullptr;
+    const double width = settings.width;
+    BlockOut note(to, {settings.anchors + "note", "The gamemaster\u2019s note", "", {}});
+    note.add(heading(cr, "The gamemaster\u2019s note", width));
+    note.add(paragraph(text_layout(cr, level.note, style::FONT, BODY, width)));
+    note.last().height += AFTER_BLOCK;
+    note.end();
+    if (guide != nullptr) joins_block(cr, level, *plan, settings, to);
+
+    BlockOut roaming(to, {settings.anchors + "roaming", "Roaming monsters", "", {}});
+    roaming.add(heading(cr, "Roaming monsters", width));
     std::vector<Column> columns = {{"", width * 0.06},
                                    {"Monster", width * 0.64},
                                    {"AR", width * 0.15},
                                    {"Hit dice", width * 0.15}};
-    roaming.pieces.push_back(table_row(cr, columns, {"", "Monster", "AR", "Hit dice"}, true));
+    roaming.add(table_row(cr, columns, {"", "Monster", "AR", "Hit dice"}, true));
     for (std::size_t k = 0; k < level.roaming.size(); ++k) {
         const Roamer& roamer = level.roaming[k];
-        roaming.pieces.push_back(
-            table_row(cr, columns,
-                      {std::to_string(k + 1), roamer.name, std::to_string(roamer.ar),
-                       std::to_string(roamer.hit_dice)},
-                      false));
+        roaming.add(table_row(cr, columns,
+                              {std::to_string(k + 1), roamer.name, std::to_string(roamer.ar),
+                               std::to_string(roamer.hit_dice)},
+                              false));
     }
-    roaming.pieces.back().height += AFTER_BLOCK;
-    blocks.push_back(std::move(roaming));
+    roaming.last().height += AFTER_BLOCK;
+    roaming.end();
 
-    const std::size_t first_room = blocks.size();
     for (const Room& room : level.rooms)
-        blocks.push_back(
-            room_block(cr, room, width, guide != nullptr ? guide->exits_of(room.number) : nullptr));
-    // The heading stays with the first room.
-    if (!level.rooms.empty()) {
-        std::vector<Piece>& first = blocks[first_room].pieces;
-        first.insert(first.begin(), heading(cr, "Rooms", width));
-    }
+        room_block(cr, room, guide != nullptr ? guide->exits_of(room.number) : nullptr, settings,
+                   &room == &level.rooms.front(), to);
     if (!level.incomplete.empty()) {
-        KeyBlock notice;
-        notice.pieces.push_back(paragraph(
-            text_layout(cr, level.incomplete, style::FONT_BOLD, BODY, width), style::SECRET));
-        blocks.push_back(std::move(notice));
+        BlockOut notice(to, {settings.anchors + "incomplete", level.incomplete, "", {}});
+        notice.add(paragraph(text_layout(cr, level.incomplete, style::FONT_BOLD, BODY, width),
+                             style::SECRET));
+        notice.end();
     }
-    return blocks;
 }
 
 } // namespace sheet

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/draw/typeset.hpp"
 
+#include "sheet/draw/text_sink.hpp"
+
 #include <chrono>
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
@@ -154,6 +156,7 @@ InkBox ink_of(PangoLayout* layout) {
 
 void show(cairo_t* cr, PangoLayout* layout, double x, double y, style::Colour colour) {
     std::lock_guard<std::mutex> hold(text_lock());
+    if (TextSink* sink = text_sink()) return sink->text(cr, layout, x, y, colour, 0, colour);
     cairo_save(cr);
     cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
     cairo_move_to(cr, x, y);
@@ -166,6 +169,25 @@ void add_text_path(cairo_t* cr, PangoLayout* layout) {
     std::lock_guard<std::mutex> hold(text_lock());
     pango_cairo_update_layout(cr, layout);
     pango_cairo_layout_path(cr, layout);
+}
+
+void show_with_halo(cairo_t* cr, PangoLayout* layout, double x, double y, style::Colour colour,
+                    double halo, style::Colour halo_colour) {
+    {
+        std::lock_guard<std::mutex> hold(text_lock());
+        // Text kept as text keeps its halo as a stroke of its own letters.
+        if (TextSink* sink = text_sink())
+            return sink->text(cr, layout, x, y, colour, halo, halo_colour);
+    }
+    cairo_save(cr);
+    cairo_move_to(cr, x, y);
+    add_text_path(cr, layout);
+    cairo_set_source_rgb(cr, halo_colour.r, halo_colour.g, halo_colour.b);
+    cairo_set_line_width(cr, halo);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    show(cr, layout, x, y, colour);
 }
 
 Measure::Measure()

@@ -60,6 +60,9 @@ InkBox ink_of(PangoLayout* layout);
 void show(cairo_t* cr, PangoLayout* layout, double x, double y, style::Colour colour);
 // Adds the outlines of the layout's glyphs, its top left at the current point, to the path.
 void add_text_path(cairo_t* cr, PangoLayout* layout);
+// Draws the layout as show does, its letters ringed by a halo of that width in halo_colour.
+void show_with_halo(cairo_t* cr, PangoLayout* layout, double x, double y, style::Colour colour,
+                    double halo, style::Colour halo_colour);
 
 // A context for measuring only (1 user unit = 1 pixel).
 class Measure {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/out/paper.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <paper.h>
 
@@ -8,26 +9,42 @@ namespace sheet {
 namespace {
 
 const Paper A4{"a4", 595.276, 841.890};
-const Paper LETTER{"letter", 612, 792};
+
+Paper paper_of(const struct paper* info) {
+    // Some sizes are named in landscape (ledger): a page is laid out from its portrait.
+    const double w = paperpswidth(info);
+    const double h = paperpsheight(info);
+    return {papername(info), std::min(w, h), std::max(w, h)};
+}
 
 } // namespace
 
-Paper paper_for(PaperChoice choice) {
-    if (choice == PaperChoice::a4) return A4;
-    if (choice == PaperChoice::letter) return LETTER;
+std::optional<Paper> paper_named(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    paperinit();
+    const struct paper* info = paperinfo(name.c_str());
+    std::optional<Paper> paper;
+    if (info != nullptr) paper = paper_of(info);
+    paperdone();
+    return paper;
+}
+
+Paper system_paper() {
     Paper paper = A4;
     paperinit();
     char* name = systempapername();
     const struct paper* info = paperinfo(name != nullptr ? name : defaultpapername());
-    // A size the program cannot lay a page out on (a label, an envelope) falls back to A4.
-    if (info != nullptr && paperpswidth(info) >= 200 && paperpsheight(info) >= 200) {
-        paper.name = papername(info);
-        paper.width = paperpswidth(info);
-        paper.height = paperpsheight(info);
-    }
+    if (info != nullptr && paperpswidth(info) >= MIN_PAPER_SIDE &&
+        paperpsheight(info) >= MIN_PAPER_SIDE)
+        paper = paper_of(info);
     std::free(name);
     paperdone();
     return paper;
+}
+
+Paper paper_for(const std::string& name) {
+    if (name.empty()) return system_paper();
+    return paper_named(name).value_or(A4);
 }
 
 } // namespace sheet

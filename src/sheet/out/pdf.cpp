@@ -1,128 +1,139 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/out/pdf.hpp"
 
-#include "sheet/draw/key.hpp"
-#include "sheet/draw/picture.hpp"
-#include "sheet/draw/style.hpp"
-#include "sheet/draw/typeset.hpp"
-#include "sheet/out/surface.hpp"
+#include "sheet/out/pages.hpp"
 
-#include <cairo-pdf.h>
-#include <deque>
+#include <map>
 
 namespace sheet {
 namespace {
 
-constexpr double MARGIN = 42; // points
-constexpr double FOOTER = 24; // room kept at the foot of each page for its footer
-constexpr double FOOTER_SIZE = 7.5;
-constexpr const char* CREATOR = "vorlantic-sheet " VORLANTIC_VERSION;
-
-struct Placed {
-    const Piece* piece;
-    double y;
+// The map's page, portrait or landscape, and the picture laid out on it.
+struct MapPage {
+    double width;
+    double height;
+    PictureLayout layout;
 };
 
-using Page = std::vector<Placed>;
-
-// Places the blocks from the top of each page down; a block that does not fit below the last
-// goes to a new page whole, unless it is longer than a page, which then breaks between pieces
-// and goes on under its heading again.
-std::vector<Page> paginate(std::vector<KeyBlock>& blocks, double top, double bottom,
-                           std::deque<Piece>& headings) {
-    std::vector<Page> pages(1);
-    double y = top;
-    const double room = bottom - top;
-    for (KeyBlock& block : blocks) {
-        double total = 0;
-        for (const Piece& piece : block.pieces)
-            total += piece.height;
-        if (total <= room) {
-            if (y + total > bottom && !pages.back().empty()) {
-                pages.emplace_back();
-                y = top;
-            }
-            for (const Piece& piece : block.pieces) {
-                pages.back().push_back({&piece, y});
-                y += piece.height;
-            }
-            continue;
-        }
-        for (std::size_t k = 0; k < block.pieces.size(); ++k) {
-            const Piece& piece = block.pieces[k];
-            // A heading is never left alone at the foot of a page.
-            double need =
-                piece.height + (k == 0 && block.pieces.size() > 1 ? block.pieces[1].height : 0);
-            if (y + need > bottom && !pages.back().empty()) {
-                pages.emplace_back();
-                y = top;
-                if (k > 0 && block.continued) {
-                    headings.push_back(block.continued());
-                    pages.back().push_back({&headings.back(), y});
-                    y += headings.back().height;
-                }
-            }
-            pages.back().push_back({&piece, y});
-            y += piece.height;
-        }
-    }
-    return pages;
+MapPage map_page(const SheetLevel& sheet, const Paper& paper) {
+    auto fitted = [&](double width, double height) {
+        return MapPage{width, height,
+                       page_layout(sheet.level, sheet.plan, PAGE_MARGIN, PAGE_MARGIN,
+                                   width - 2 * PAGE_MARGIN, height - 2 * PAGE_MARGIN - PAGE_FOOTER,
+                                   sheet.look)};
+    };
+    MapPage portrait = fitted(paper.width, paper.height);
+    MapPage landscape = fitted(paper.height, paper.width);
+    return landscape.layout.square > portrait.layout.square ? landscape : portrait;
 }
 
-void draw_footer(cairo_t* cr, const Level& level, double width, double height, int page,
-                 int pages) {
-    Layout left = make_layout(
-        cr, "Dungeon level " + std::to_string(level.dungeon_level) + " \u00b7 " + level.file,
-        style::FONT, FOOTER_SIZE);
-    Layout right = make_layout(cr, "page " + std::to_string(page) + " of " + std::to_string(pages),
-                               style::FONT, FOOTER_SIZE);
-    double y = height - MARGIN / 2 - extent_of(left.get()).height;
-    show(cr, left.get(), MARGIN, y, style::MUTED);
-    show(cr, right.get(), width - MARGIN - extent_of(right.get()).width, y, style::MUTED);
+// Each room's number on the map leads to its entry, over the box of its digits (a digit some
+// 1.5 squares wide, the number 2.2 high) and a little more.
+void link_rooms(PdfDocument& document, const SheetLevel& sheet, const PictureLayout& layout) {
+    const double s = layout.square;
+    for (const RoomMark& mark : sheet.plan.rooms) {
+        if (sheet.level.room(mark.number) == nullptr) continue;
+        const double width = 1.5 * static_cast<double>(std::to_string(mark.number).size()) + 0.6;
+        const double height = 2.8;
+        document.link(room_anchor(sheet.key, mark.number),
+                      layout.map_at.x + (mark.at.x - width / 2) * s,
+                      layout.map_at.y + (mark.at.y - height / 2) * s, width * s, height * s);
+    }
+}
+
+KeySettings key_settings(const SheetLevel& sheet, const Paper& paper) {
+    KeySettings settings = sheet.key;
+    settings.width = paper.width - 2 * PAGE_MARGIN;
+    return settings;
+}
+
+// Draws the key's pieces as they are placed, its blocks' destinations and outline's lines.
+class KeyDrawer final : public PageDrawer {
+  public:
+    KeyDrawer(PdfDocument& document, std::string footer, int parent, int total)
+        : document_(document), footer_(std::move(footer)), parent_(parent), total_(total) {}
+
+    void block_at(const KeyBlock& block, double y) override {
+        document_.destination(block.anchor, PAGE_MARGIN, y);
+        int under = parent_;
+        if (!block.group.empty()) {
+            auto group = groups_.find(block.group);
+            if (group == groups_.end())
+                group =
+                    groups_
+                        .emplace(block.group, document_.outline(parent_, block.group, block.anchor))
+                        .first;
+            under = group->second;
+        }
+        document_.outline(under, block.title, block.anchor);
+    }
+
+    void draw(const Piece& piece, double y) override {
+        if (!piece.link.empty()) document_.begin_link(piece.link);
+        piece.draw(document_.cr(), PAGE_MARGIN, y);
+        if (!piece.link.empty()) document_.end_link();
+    }
+
+    void end_page() override { document_.end_page(footer_, total_); }
+
+  private:
+    PdfDocument& document_;
+    std::string footer_;
+    int parent_;
+    int total_;
+    std::map<std::string, int> groups_; // outline lines made for groups of blocks
+};
+
+KeyPages key_pages(const Paper& paper, PageDrawer* drawer) {
+    return KeyPages(PAGE_MARGIN, paper.height - PAGE_MARGIN - PAGE_FOOTER, drawer);
+}
+
+std::string subject_of(const Level& level, const Plan& plan) {
+    std::string what = plan.players ? "The players\u2019 map of dungeon level "
+                                    : "The map and key of dungeon level ";
+    return what + std::to_string(level.dungeon_level) + ", for characters of level " +
+           std::to_string(level.character_level) + " or higher";
 }
 
 } // namespace
 
-int write_pdf(const Level& level, const Plan& plan, const Paper& paper, const Sink& sink) {
-    CStream stream(sink);
-    // The map's page is turned when that gives it more room.
-    const double portrait = std::min((paper.width - 2 * MARGIN) / plan.width,
-                                     (paper.height - 2 * MARGIN - FOOTER) / plan.height);
-    const double landscape = std::min((paper.height - 2 * MARGIN) / plan.width,
-                                      (paper.width - 2 * MARGIN - FOOTER) / plan.height);
-    const bool turned = landscape > portrait;
-    const double first_width = turned ? paper.height : paper.width;
-    const double first_height = turned ? paper.width : paper.height;
+std::string footer_of(const Level& level) {
+    return "Dungeon level " + std::to_string(level.dungeon_level) + " \u00b7 " + level.file;
+}
 
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(CStream::to_cairo, &stream, first_width, first_height);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title_of(level).c_str());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, CREATOR);
-    cairo_t* cr = cairo_create(surface);
+int count_level_pages(PdfDocument& document, const SheetLevel& sheet) {
+    if (sheet.plan.players) return 1;
+    KeyPages pages = key_pages(document.paper(), nullptr);
+    make_key(document.cr(), sheet.level, &sheet.plan, key_settings(sheet, document.paper()), pages);
+    return 1 + pages.finish();
+}
 
-    const double text_width = paper.width - 2 * MARGIN;
-    std::vector<KeyBlock> blocks;
-    if (!plan.players) blocks = key_blocks(cr, level, text_width, &plan);
-    // A heading made for a continued block lives as long as the pages.
-    std::deque<Piece> headings;
-    std::vector<Page> pages;
-    if (!blocks.empty()) pages = paginate(blocks, MARGIN, paper.height - MARGIN - FOOTER, headings);
-    const int total = 1 + static_cast<int>(pages.size());
+void write_level(PdfDocument& document, const SheetLevel& sheet, int parent, int total) {
+    const Paper& paper = document.paper();
+    const std::string footer = footer_of(sheet.level);
+    const MapPage map = map_page(sheet, paper);
+    document.set_page_size(map.width, map.height);
+    document.destination(map_anchor(sheet.key), 0, 0);
+    document.outline(parent, "Map", map_anchor(sheet.key));
+    draw_picture(document.cr(), sheet.level, sheet.plan, map.layout);
+    if (!sheet.plan.players) link_rooms(document, sheet, map.layout);
+    document.end_page(footer, total);
+    if (sheet.plan.players) return;
 
-    PictureLayout layout = page_layout(level, plan, MARGIN, MARGIN, first_width - 2 * MARGIN,
-                                       first_height - 2 * MARGIN - FOOTER);
-    draw_picture(cr, level, plan, layout);
-    draw_footer(cr, level, first_width, first_height, 1, total);
-    cairo_show_page(cr);
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (p == 0) cairo_pdf_surface_set_size(surface, paper.width, paper.height);
-        for (const Placed& placed : pages[p])
-            placed.piece->draw(cr, MARGIN, placed.y);
-        draw_footer(cr, level, paper.width, paper.height, static_cast<int>(p) + 2, total);
-        cairo_show_page(cr);
-    }
-    cairo_destroy(cr);
-    finish_surface(surface, stream, "PDF");
+    document.set_page_size(paper.width, paper.height);
+    KeyDrawer drawer(document, footer, parent, total);
+    KeyPages pages = key_pages(paper, &drawer);
+    make_key(document.cr(), sheet.level, &sheet.plan, key_settings(sheet, paper), pages);
+    pages.finish();
+}
+
+int write_pdf(const Level& level, const Plan& plan, const Paper& paper, const Sink& sink,
+              const Look& look) {
+    PdfDocument document(paper, sink, title_of(level), subject_of(level, plan));
+    const SheetLevel sheet{level, plan, look, {}};
+    const int total = count_level_pages(document, sheet);
+    write_level(document, sheet, OUTLINE_ROOT, total);
+    document.finish();
     return total;
 }
 

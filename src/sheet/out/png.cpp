@@ -12,8 +12,9 @@
 namespace sheet {
 namespace {
 
-// A picture's flat colours pack well even at zlib's fastest level.
-constexpr int PNG_COMPRESSION = 1;
+// zlib's usual level, each row filtered by whichever of the PNG filters packs it best: flat
+// colours and a grid repeating from row to row pack several times smaller than unfiltered.
+constexpr int PNG_COMPRESSION = 6;
 
 void on_write(png_structp png, png_bytep data, png_size_t length) {
     static_cast<CStream*>(png_get_io_ptr(png))->put(reinterpret_cast<const char*>(data), length);
@@ -58,7 +59,7 @@ bool encode(int width, int height, const Drawing& draw, CStream& target, Band ba
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, PNG_COMPRESSION);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
     png_write_info(png, info);
     // Cairo keeps a pixel as one 32-bit word, 0x00RRGGBB.
     const std::uint32_t probe = 1;

@@ -169,6 +169,21 @@ TEST(sheet_edits, AnUnknownBlockIsDrawnCharacterByCharacterOverFloor) {
     EXPECT_LT(gamemaster.darkest(9, 9), 0.8);
 }
 
+// The key's blocks, counted as they are made.
+int key_blocks(cairo_t* cr, const sheet::Level& level) {
+    class Count final : public sheet::KeyReader {
+      public:
+        int blocks = 0;
+        void begin_block(sheet::KeyBlock) override { ++blocks; }
+        void piece(sheet::Piece) override {}
+        void end_block() override {}
+    } count;
+    sheet::KeySettings settings;
+    settings.width = 400;
+    sheet::make_key(cr, level, nullptr, settings, count);
+    return count.blocks;
+}
+
 TEST(sheet_edits, AModuleMissingOrCutShortIsSaidOnTheMapAndInTheKey) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
     cairo_t* cr = cairo_create(surface);
@@ -177,7 +192,7 @@ TEST(sheet_edits, AModuleMissingOrCutShortIsSaidOnTheMapAndInTheKey) {
     EXPECT_EQ(sheet::subtitle_of(missing, sheet::make_plan(missing, false)),
               "The module is missing: the file ends after the map.");
     EXPECT_EQ(sheet::subtitle_of(missing, sheet::make_plan(missing, true)), "players\u2019 map");
-    EXPECT_TRUE(sheet::key_blocks(cr, missing, 400).empty());
+    EXPECT_EQ(key_blocks(cr, missing), 0);
 
     const sheet::Level cut = edited("cut-in-room.mod");
     EXPECT_TRUE(cut.header);
@@ -185,7 +200,7 @@ TEST(sheet_edits, AModuleMissingOrCutShortIsSaidOnTheMapAndInTheKey) {
               "For characters of level 9 or higher \u2014 The module is cut short: the file ends "
               "in room 5 of 19.");
     // The note, the roaming monsters, five rooms and the notice at the end.
-    EXPECT_EQ(sheet::key_blocks(cr, cut, 400).size(), 2u + 5u + 1u);
+    EXPECT_EQ(key_blocks(cr, cut), 2 + 5 + 1);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }

@@ -2,7 +2,6 @@
 // The web page's markup: the module's words go in as text however they are spelt, the pictures
 // keep their ids to themselves, every room on the map links to its entry, the players' copy
 // carries nothing of the key, and the page's policy lets its own script run.
-#include "sheet/draw/typeset.hpp"
 #include "sheet/out/html.hpp"
 #include "sheet/out/html_assets.hpp"
 #include "sheet/out/html_key.hpp"
@@ -22,13 +21,6 @@ namespace {
 
 using sheet::Level;
 using sheet_test::count_of;
-
-// The pages' pictures set text, whose fonts are let go of before the leak check, as the
-// program lets go of them before it ends.
-class Fonts : public ::testing::Environment {
-    void TearDown() override { sheet::release_fonts(); }
-};
-[[maybe_unused]] const auto* const FONTS = ::testing::AddGlobalTestEnvironment(new Fonts);
 
 Level large_level() {
     return sheet::read_level(sheet_test::fixture("large.mod"), "DLEV1.MOD");
@@ -158,7 +150,7 @@ TEST(sheet_html, APicturesIdsAndReferencesAreItsOwn) {
         EXPECT_EQ(ids.count(name), 1u) << name;
         ++references;
     }
-    EXPECT_GT(references, 100);
+    EXPECT_GT(references, 50); // its clip paths: the text is text, with no glyphs to use
     EXPECT_EQ(map.find("<?xml"), std::string::npos);
 }
 

@@ -28,10 +28,9 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
         std::vector<std::string> files;
         bool players, print, quiet;
         int grid;
-        sheet::PaperChoice paper;
+        std::string paper;
         std::string output;
     };
-    using P = sheet::PaperChoice;
     const Case cases[] = {
         {{"DLEV1.MOD", "DLEV2.MOD"},
          {Format::pdf},
@@ -40,7 +39,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          false,
          sheet::AUTO_GRID,
-         P::system,
+         "",
          ""},
         {{"-f", "svg", "-f", "png", "--format=uvtt", "-f", "svg", "DLEV1.MOD"},
          {Format::svg, Format::png, Format::uvtt},
@@ -49,7 +48,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          false,
          sheet::AUTO_GRID,
-         P::system,
+         "",
          ""},
         {{"DLEV3.MOD", "--players", "-o", "out", "--grid", "40", "--paper=letter", "-q"},
          {Format::pdf},
@@ -58,17 +57,9 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          true,
          40,
-         P::letter,
+         "letter",
          "out"},
-        {{"--print", "DLEV1.MOD"},
-         {},
-         {"DLEV1.MOD"},
-         false,
-         true,
-         false,
-         sheet::AUTO_GRID,
-         P::system,
-         ""},
+        {{"--print", "DLEV1.MOD"}, {}, {"DLEV1.MOD"}, false, true, false, sheet::AUTO_GRID, "", ""},
         {{"-p", "-f", "pdf", "--paper", "a4", "DLEV1.PRN"},
          {Format::pdf},
          {"DLEV1.PRN"},
@@ -76,7 +67,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          true,
          false,
          sheet::AUTO_GRID,
-         P::a4,
+         "a4",
          ""},
         {{"-f", "html", "--players", "DLEV1.MOD"},
          {Format::html},
@@ -85,7 +76,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          false,
          sheet::AUTO_GRID,
-         P::system,
+         "",
          ""},
         {{"--grid=4", "--", "-odd-name.MOD"},
          {Format::pdf},
@@ -94,7 +85,7 @@ TEST(sheet_options, CommandLinesGiveTheirOptions) {
          false,
          false,
          4,
-         P::system,
+         "",
          ""},
     };
     for (const Case& c : cases) {
@@ -140,10 +131,18 @@ TEST(sheet_options, WrongCommandLinesSayWhatIsWrong) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{}, "no module file given"},
         {{"-f", "jpg", "DLEV1.MOD"}, "unknown format 'jpg' (pdf, svg, png, uvtt or html)"},
-        {{"--book", "DUNGEON.pdf", "DLEV1.MOD"},
-         "--book makes a web page: give it a name ending in .html"},
-        {{"--book=.html", "DLEV1.MOD"}, "--book makes a web page: give it a name ending in .html"},
-        {{"--paper=legal", "DLEV1.MOD"}, "unknown paper 'legal' (a4 or letter)"},
+        {{"--book", "DUNGEON.odt", "DLEV1.MOD"},
+         "--book makes a PDF or a web page: give it a name ending in .pdf or .html"},
+        {{"--book=.html", "DLEV1.MOD"},
+         "--book makes a PDF or a web page: give it a name ending in .pdf or .html"},
+        {{"--paper=foolscap", "DLEV1.MOD"},
+         "unknown paper 'foolscap' (a4, letter, a3, a5, legal, ...)"},
+        {{"--paper=a8", "DLEV1.MOD"}, "paper 'a8' is too small for a sheet"},
+        {{"--style=red", "DLEV1.MOD"}, "unknown style 'red' (grey, blue or ink)"},
+        {{"--scale=5 cubits", "DLEV1.MOD"},
+         "--scale takes the length of a square in feet or metres, such as '5 feet' or '1.5 m'"},
+        {{"--scale=0 ft", "DLEV1.MOD"},
+         "--scale takes the length of a square in feet or metres, such as '5 feet' or '1.5 m'"},
         {{"--grid", "57", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 56"},
         {{"--grid", "3", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 56"},
         {{"--grid", "20px", "DLEV1.MOD"}, "--grid takes a number of pixels from 4 to 56"},
@@ -171,6 +170,61 @@ TEST(sheet_options, WrongCommandLinesSayWhatIsWrong) {
     EXPECT_EQ(parse({"--version"}).action, Action::version);
 }
 
+TEST(sheet_options, StylesScalesPapersAndTheBookAreTakenAsGiven) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* style;
+        double per_square;
+        sheet::Unit unit;
+        std::string paper;
+        std::string book;
+        std::vector<Format> formats;
+    };
+    using sheet::Unit;
+    const Case cases[] = {
+        {{"DLEV1.MOD"}, "grey", 5, Unit::feet, "", "", {Format::pdf}},
+        {{"--style=blue", "--scale", "10ft", "DLEV1.MOD"},
+         "blue",
+         10,
+         Unit::feet,
+         "",
+         "",
+         {Format::pdf}},
+        {{"--style", "ink", "--scale=1.5 m", "--paper=A3", "DLEV1.MOD"},
+         "ink",
+         1.5,
+         Unit::metres,
+         "A3",
+         "",
+         {Format::pdf}},
+        {{"--scale=1 square = 3 metres", "--paper", "legal", "DLEV1.MOD"},
+         "grey",
+         3,
+         Unit::metres,
+         "legal",
+         "",
+         {Format::pdf}},
+        {{"--book", "DUNGEON.pdf", "DLEV1.MOD", "DLEV2.MOD"},
+         "grey",
+         5,
+         Unit::feet,
+         "",
+         "DUNGEON.pdf",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        sheet::Parsed parsed = parse(c.words);
+        ASSERT_EQ(parsed.action, Action::run) << parsed.error;
+        EXPECT_STREQ(parsed.options.look.style.name, c.style);
+        EXPECT_EQ(parsed.options.look.scale.per_square, c.per_square);
+        EXPECT_EQ(parsed.options.look.scale.unit, c.unit);
+        EXPECT_EQ(parsed.options.paper, c.paper);
+        EXPECT_EQ(parsed.options.book, c.book);
+        EXPECT_EQ(parsed.options.formats, c.formats);
+    }
+}
+
 TEST(sheet_options, ABookAloneMakesNoFileOfALevel) {
     sheet::Parsed parsed = parse({"--book", "run/DUNGEON.html", "DLEV1.MOD", "DLEV2.MOD"});
     ASSERT_EQ(parsed.action, Action::run) << parsed.error;
@@ -178,6 +232,8 @@ TEST(sheet_options, ABookAloneMakesNoFileOfALevel) {
     EXPECT_TRUE(parsed.options.formats.empty());
     parsed = parse({"--book=DUNGEON.html", "-f", "html", "DLEV1.MOD"});
     EXPECT_EQ(parsed.options.formats, std::vector<Format>{Format::html});
+    EXPECT_TRUE(sheet::web_book("run/DUNGEON.html"));
+    EXPECT_FALSE(sheet::web_book("run/DUNGEON.pdf"));
 }
 
 TEST(sheet_options, FilesGoBesideTheirModuleOrIntoTheFolderGiven) {

@@ -182,6 +182,22 @@ void BM_PlanJoins(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanJoins)->Unit(benchmark::kMillisecond);
 
+// Planning the joins of a small level where one region is reached only by a doorway one square
+// wide: what looking past the joins as wide as the map's passages adds.
+void BM_PlanJoinsNarrow(benchmark::State& state) {
+    static const sheet::Level level =
+        sheet::read_level(fixture("unreached_small.mod"), "unreached_small.mod");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet::plan_joins(level.map));
+    const sheet::JoinPlan plan = sheet::plan_joins(level.map);
+    state.counters["regions"] = plan.regions.count;
+    state.counters["joins"] = static_cast<double>(plan.joins.size());
+    state.counters["narrow"] =
+        static_cast<double>(std::count_if(plan.joins.begin(), plan.joins.end(),
+                                          [](const sheet::Join& join) { return join.width == 1; }));
+}
+BENCHMARK(BM_PlanJoinsNarrow)->Unit(benchmark::kMillisecond);
+
 // The plan with its joins opened, as the tabletop map takes it.
 void BM_PlanOpened(benchmark::State& state) {
     const sheet::JoinPlan joins = sheet::plan_joins(large_level().map);

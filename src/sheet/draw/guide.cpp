@@ -92,6 +92,27 @@ std::string exit_text(const Exit& exit) {
     return text;
 }
 
+// What the joins could not do as the others: squeeze through the rock, wade, or reach a region
+// at all.
+std::string odd_joins_text(const Guide& guide) {
+    const bool narrow = std::any_of(guide.joins.begin(), guide.joins.end(),
+                                    [](const JoinEntry& j) { return j.narrow && !j.doorway; });
+    const bool wades = std::any_of(guide.joins.begin(), guide.joins.end(),
+                                   [](const JoinEntry& j) { return j.wades; });
+    std::string text;
+    if (narrow)
+        text += " Where the rock leaves no room for a passage as wide as the map's own, a join is "
+                "one square wide.";
+    if (wades)
+        text += " Where no passage through the rock reaches a region, a join crosses the water.";
+    if (guide.unjoined > 0)
+        text += " " + std::to_string(guide.unjoined) +
+                (guide.unjoined == 1 ? " region stays" : " regions stay") +
+                " apart: no passage through the rock or across the water reaches " +
+                (guide.unjoined == 1 ? "it." : "them.");
+    return text;
+}
+
 using SharedLayout = std::shared_ptr<PangoLayout>;
 
 SharedLayout shared_layout(cairo_t* cr, const std::string& text, double size, double width) {
@@ -103,8 +124,11 @@ SharedLayout shared_layout(cairo_t* cr, const std::string& text, double size, do
 std::string join_text(const JoinEntry& join) {
     std::string text = "J" + std::to_string(join.number) + ": from " + place_text(join.from) +
                        " to " + place_text(join.to) + ", ";
-    if (join.length == 0) return text + "a doorway through the wall between them";
-    return text + std::to_string(join.length) + (join.length == 1 ? " square" : " squares");
+    if (join.doorway) return text + "a doorway through the wall between them";
+    text += std::to_string(join.length) + (join.length == 1 ? " square" : " squares");
+    if (join.narrow) text += ", one square wide";
+    if (join.wades) text += ", across water";
+    return text;
 }
 
 std::vector<std::pair<std::string, std::string>>
@@ -133,10 +157,7 @@ guide_paragraphs(const Level& level, const Guide& guide, JoinMode mode) {
                  "outwards";
         joins += mode == JoinMode::suggest ? ", drawn on the map in violet with dashed walls."
                                            : ", drawn on the map as its own passages.";
-        if (guide.unjoined > 0)
-            joins += " " + std::to_string(guide.unjoined) +
-                     (guide.unjoined == 1 ? " region is" : " regions are") +
-                     " walled in by others and no passage through the rock reaches it.";
+        joins += odd_joins_text(guide);
     }
     out.emplace_back("Joins", joins);
     return out;

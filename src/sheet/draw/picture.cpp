@@ -259,6 +259,21 @@ void draw_grid(cairo_t* cr, double x0, double y0, double x1, double y1, Colour c
     cairo_stroke(cr);
 }
 
+// Opened joins laid across water: floor and grid again over the water they take.
+void draw_causeways(cairo_t* cr, const Plan& plan, const Box& view, const Style& s) {
+    if (plan.causeways.empty()) return;
+    cairo_save(cr);
+    for (const Polyline& causeway : plan.causeways)
+        add_line(cr, causeway);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    set_colour(cr, s.floor);
+    cairo_paint(cr);
+    draw_grid(cr, std::max(0.0, view.x0), std::max(0.0, view.y0), std::min(plan.width, view.x1),
+              std::min(plan.height, view.y1), s.floor_grid);
+    cairo_restore(cr);
+}
+
 void stroke_walls(cairo_t* cr, const Style& s) {
     set_colour(cr, s.wall);
     cairo_set_line_width(cr, s.wall_width);
@@ -599,6 +614,7 @@ void draw_map(cairo_t* cr, const Plan& plan, const Style& s) {
     draw_hatching(cr, plan, view, s);
     for (const Polyline& water : plan.water)
         if (view.meets(box_of(water, 1))) draw_water(cr, water, tile_of(water), s);
+    draw_causeways(cr, plan, view, s);
     draw_unknown_blocks(cr, plan);
     draw_suggested_floor(cr, plan, s);
     cairo_restore(cr);

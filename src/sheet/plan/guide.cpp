@@ -44,14 +44,10 @@ std::optional<Exit> exit_at(const LevelMap& map, int r, int c, std::size_t s) {
     return Exit{way, kind};
 }
 
-// The cell of the floor behind a doorway: its first square there.
-std::pair<int, int> cell_behind(Lattice at, Way facing) {
-    int x = at.x - 1;
-    int y = at.y - 1;
-    if (facing == Way::north) y = at.y;
-    if (facing == Way::west) x = at.x;
+// The cell of the floor behind a join's doorway.
+std::pair<int, int> cell_behind(const JoinEnd& end) {
     const int s = static_cast<int>(TILE_SQUARES);
-    return {y / s + 1, x / s + 1};
+    return {end.floor.y / s + 1, end.floor.x / s + 1};
 }
 
 Compass compass(double dx, double dy) {
@@ -88,13 +84,11 @@ Place place_of(const LevelMap& map, int row, int col, dlev::Point at) {
     return place;
 }
 
-dlev::Point point_of(Lattice p) {
-    return {static_cast<double>(p.x), static_cast<double>(p.y)};
-}
-
-Place end_place(const LevelMap& map, Lattice at, Way facing) {
-    const auto [row, col] = cell_behind(at, facing);
-    return place_of(map, row, col, point_of(at));
+Place end_place(const LevelMap& map, const JoinEnd& end) {
+    const auto [row, col] = cell_behind(end);
+    const dlev::Point at{(end.doorway.a.x + end.doorway.b.x) / 2,
+                         (end.doorway.a.y + end.doorway.b.y) / 2};
+    return place_of(map, row, col, at);
 }
 
 } // namespace
@@ -124,9 +118,11 @@ Guide make_guide(const Level& level, const JoinPlan& plan) {
             place_of(map, static_cast<int>(y) / s + 1, static_cast<int>(x) / s + 1, at);
         guide.entrance_end = plan.entrance->kind;
     }
-    for (const Join& join : plan.joins)
-        guide.joins.push_back({join.number, end_place(map, join.line.front(), join.leaves),
-                               end_place(map, join.line.back(), join.enters), join.length()});
+    for (const Join& join : plan.joins) {
+        const std::array<JoinEnd, 2> ends = join.ends();
+        guide.joins.push_back({join.number, end_place(map, ends[0]), end_place(map, ends[1]),
+                               join.length(), join.width == 1, join.wades, join.doorway_only()});
+    }
     guide.unjoined = static_cast<int>(plan.unjoined.size());
     for (const Room& room : level.rooms)
         if (room.stairs) guide.stairs.push_back(room.number);
@@ -138,14 +134,11 @@ Guide make_guide(const Level& level, const JoinPlan& plan) {
             exits.room = map.at(r, c).room;
             for (std::size_t s = 0; s < 4; ++s) {
                 if (std::optional<Exit> e = exit_at(map, r, c, s)) exits.exits.push_back(*e);
-                for (const Join& join : plan.joins) {
-                    const std::pair<Lattice, Way> ends[] = {{join.line.front(), join.leaves},
-                                                            {join.line.back(), join.enters}};
-                    for (const auto& [at, facing] : ends)
-                        if (facing == WAY_OF[s] && cell_behind(at, facing) == std::pair{r, c})
-                            exits.exits.push_back(
-                                {facing, ExitKind::join, false, join.number, join.length() == 0});
-                }
+                for (const Join& join : plan.joins)
+                    for (const JoinEnd& end : join.ends())
+                        if (end.facing == WAY_OF[s] && cell_behind(end) == std::pair{r, c})
+                            exits.exits.push_back({end.facing, ExitKind::join, false, join.number,
+                                                   join.doorway_only()});
             }
             guide.rooms.push_back(std::move(exits));
         }

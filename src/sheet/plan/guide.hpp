@@ -28,7 +28,10 @@ struct JoinEntry {
     int number = 0;
     Place from;
     Place to;
-    int length = 0; // squares
+    int length = 0;       // squares
+    bool narrow = false;  // one square wide: the rock leaves no room for more
+    bool wades = false;   // across water
+    bool doorway = false; // a doorway through the wall between them, no passage
 };
 
 enum class ExitKind {
@@ -58,7 +61,7 @@ struct Guide {
     std::optional<Place> entrance;
     EndKind entrance_end = EndKind::wall;
     std::vector<JoinEntry> joins;
-    int unjoined = 0;        // regions no join reaches
+    int unjoined = 0;        // regions no join reaches, through the rock or the water
     std::vector<int> stairs; // the rooms that hold stairs
     std::vector<RoomExits> rooms;
 

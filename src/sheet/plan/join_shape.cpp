@@ -23,42 +23,10 @@ struct Mask {
     }
 };
 
-// The two squares beside one step of a join's middle line.
-std::array<Lattice, 2> beside(Lattice from, Way way) {
-    switch (way) {
-    case Way::east:
-        return {Lattice{from.x, from.y - 1}, Lattice{from.x, from.y}};
-    case Way::west:
-        return {Lattice{from.x - 1, from.y - 1}, Lattice{from.x - 1, from.y}};
-    case Way::north:
-        return {Lattice{from.x - 1, from.y - 1}, Lattice{from.x, from.y - 1}};
-    case Way::south:
-        break;
-    }
-    return {Lattice{from.x - 1, from.y}, Lattice{from.x, from.y}};
-}
-
 Way way_from(Lattice a, Lattice b) {
     if (b.x > a.x) return Way::east;
     if (b.x < a.x) return Way::west;
     return b.y > a.y ? Way::south : Way::north;
-}
-
-void mark(const Join& join, Mask& mask) {
-    for (std::size_t k = 1; k < join.line.size(); ++k) {
-        const Lattice a = join.line[k - 1];
-        const Lattice b = join.line[k];
-        if (a == b) continue;
-        const Way way = way_from(a, b);
-        for (Lattice p = a; !(p == b); p = moved(p, way)) {
-            for (Lattice s : beside(p, way))
-                mask.set(s);
-            // A point within the line takes all four squares around it, so a bend is square.
-            if (!(p == join.line.front()))
-                for (Lattice s : squares_around(p))
-                    mask.set(s);
-        }
-    }
 }
 
 // One side of a square of the mask, clockwise on the screen (y down): the mask on its right.
@@ -175,7 +143,29 @@ void add_walls(const std::vector<Edge>& loop, const Terrain& t, std::vector<Poly
     if (run.size() >= 2) walls.push_back(std::move(run));
 }
 
+// A narrow join's middle: the middle of its line from floor square to floor square, which
+// runs through the squares' middles.
+Point narrow_middle(const Join& join) {
+    int total = 0;
+    for (std::size_t k = 1; k < join.line.size(); ++k)
+        total += std::abs(join.line[k].x - join.line[k - 1].x) +
+                 std::abs(join.line[k].y - join.line[k - 1].y);
+    double half = total / 2.0;
+    for (std::size_t k = 1; k < join.line.size(); ++k) {
+        const Lattice a = join.line[k - 1];
+        const Lattice b = join.line[k];
+        const int step = std::abs(b.x - a.x) + std::abs(b.y - a.y);
+        if (step >= half) {
+            const Way way = way_from(a, b);
+            return {a.x + 0.5 + dx_of(way) * half, a.y + 0.5 + dy_of(way) * half};
+        }
+        half -= step;
+    }
+    return {join.line.front().x + 0.5, join.line.front().y + 0.5};
+}
+
 Point middle_of(const Join& join) {
+    if (join.width == 1) return narrow_middle(join);
     const int half = join.length() / 2;
     int gone = 0;
     for (std::size_t k = 1; k < join.line.size(); ++k) {
@@ -265,11 +255,16 @@ Segment doorway_at(Lattice at, Way facing) {
 JoinShape shape_joins(const JoinPlan& plan) {
     JoinShape shape;
     const Terrain& t = plan.terrain;
-    Mask mask{t.width, t.height, std::vector<bool>(static_cast<std::size_t>(t.width * t.height))};
+    const auto squares = static_cast<std::size_t>(t.width * t.height);
+    Mask mask{t.width, t.height, std::vector<bool>(squares)};
+    Mask water{t.width, t.height, std::vector<bool>(squares)};
     for (const Join& join : plan.joins) {
-        mark(join, mask);
-        for (Segment door : {doorway_at(join.line.front(), join.leaves),
-                             doorway_at(join.line.back(), join.enters)}) {
+        for (Lattice s : join_squares(join)) {
+            mask.set(s);
+            if (t.at(s.x, s.y) == Ground::water) water.set(s);
+        }
+        for (const JoinEnd& end : join.ends()) {
+            const Segment door = end.doorway;
             const bool known = std::any_of(shape.doorways.begin(), shape.doorways.end(),
                                            [&](const Segment& s) { return same_span(s, door); });
             if (!known) shape.doorways.push_back(door);
@@ -280,6 +275,8 @@ JoinShape shape_joins(const JoinPlan& plan) {
         shape.floors.push_back(closed_outline(loop));
         add_walls(loop, t, shape.walls);
     }
+    for (const std::vector<Edge>& loop : loops_of(edges_of(water)))
+        shape.over_water.push_back(closed_outline(loop));
     return shape;
 }
 

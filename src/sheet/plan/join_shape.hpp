@@ -17,7 +17,8 @@ struct JoinLabel {
 };
 
 struct JoinShape {
-    std::vector<Polyline> floors; // closed outlines, to be filled even-odd
+    std::vector<Polyline> floors;     // closed outlines, to be filled even-odd
+    std::vector<Polyline> over_water; // the same, of the squares of water they take
     std::vector<Polyline> walls;
     std::vector<Segment> doorways;
     std::vector<JoinLabel> labels;

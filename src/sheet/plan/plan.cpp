@@ -211,6 +211,7 @@ Plan make_plan(const Level& level, const Copy& copy, const JoinPlan& joins) {
         plan.suggested = {std::move(shape.floors), std::move(shape.walls), shape.doorways};
     } else {
         plan.floors.insert(plan.floors.end(), shape.floors.begin(), shape.floors.end());
+        plan.causeways = std::move(shape.over_water);
         plan.walls = cut_walls(plan.walls, shape.doorways);
         plan.walls.insert(plan.walls.end(), shape.walls.begin(), shape.walls.end());
     }

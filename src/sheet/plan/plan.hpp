@@ -52,6 +52,8 @@ struct Plan {
     std::vector<Polyline> water;       // closed outlines
     std::vector<RoomMark> rooms;       // in the players' copy only with --numbers, and no stairs
     std::vector<UnknownBlock> unknown; // blocks no tile matches, drawn from their characters
+    // Opened joins' floor where they take water: closed outlines, drawn as floor over it.
+    std::vector<Polyline> causeways;
 
     JoinMode joins = JoinMode::none; // how the joins are planned into this plan
     Sketch suggested;                // with JoinMode::suggest, in the gamemaster's copy

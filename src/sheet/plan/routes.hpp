@@ -17,6 +17,7 @@ struct Route {
     std::vector<Lattice> line; // the first doorway, each bend, the last doorway
     Way leaves = Way::north;   // the way the first doorway faces
     Way enters = Way::north;   // the way the last doorway faces
+    int width = 2;             // squares; a narrow route (1) is told in squares, see narrow.hpp
 };
 
 Route reversed(Route route);

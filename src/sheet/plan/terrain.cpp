@@ -64,17 +64,9 @@ const TileGround& tile_ground(int tile) {
     return kinds[static_cast<std::size_t>(tile)];
 }
 
-// The bars' sides, unit by unit: a doorway is never cut through one.
-struct Bars {
-    int width = 0;
-    std::vector<bool> across; // the side from (x, y) to (x + 1, y)
-    std::vector<bool> down;   // the side from (x, y) to (x, y + 1)
-    bool on_across(int x, int y) const { return across[static_cast<std::size_t>(y * width + x)]; }
-    bool on_down(int x, int y) const { return down[static_cast<std::size_t>(y * (width + 1) + x)]; }
-};
-
-Bars bars_of(const LevelMap& map, int width, int height) {
-    Bars bars;
+// The bars' sides: a doorway is never cut through one.
+BarSides bars_of(const LevelMap& map, int width, int height) {
+    BarSides bars;
     bars.width = width;
     bars.across.assign(static_cast<std::size_t>(width * (height + 1)), false);
     bars.down.assign(static_cast<std::size_t>((width + 1) * height), false);
@@ -124,7 +116,7 @@ Halves halves(Lattice p, Way facing) {
     return {{tl, bl}, {tr, br}};
 }
 
-bool crosses_bar(const Bars& bars, Lattice p, Way facing) {
+bool crosses_bar(const BarSides& bars, Lattice p, Way facing) {
     if (facing == Way::north || facing == Way::south)
         return bars.on_across(p.x - 1, p.y) || bars.on_across(p.x, p.y);
     return bars.on_down(p.x, p.y - 1) || bars.on_down(p.x, p.y);
@@ -137,8 +129,7 @@ int floor_of(const Terrain& t, const std::array<Lattice, 2>& squares) {
 }
 
 bool rock(const Terrain& t, const std::array<Lattice, 2>& squares) {
-    return t.at(squares[0].x, squares[0].y) == Ground::rock &&
-           t.at(squares[1].x, squares[1].y) == Ground::rock;
+    return t.cuttable(squares[0].x, squares[0].y) && t.cuttable(squares[1].x, squares[1].y);
 }
 
 std::size_t point_index(const Terrain& t, Lattice p, Way way) {
@@ -166,6 +157,26 @@ int Terrain::region_at(int x, int y) const {
     return region[static_cast<std::size_t>(y * width + x)];
 }
 
+bool Terrain::cuttable(int x, int y) const {
+    const Ground g = at(x, y);
+    return g == Ground::rock || (wading && g == Ground::water);
+}
+
+bool Terrain::barred(int x, int y, Way side) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    switch (side) {
+    case Way::north:
+        return bars.on_across(x, y);
+    case Way::south:
+        return bars.on_across(x, y + 1);
+    case Way::west:
+        return bars.on_down(x, y);
+    case Way::east:
+        break;
+    }
+    return bars.on_down(x + 1, y);
+}
+
 bool Terrain::free(Lattice p) const {
     return inner_point(*this, p) && free_points[static_cast<std::size_t>(p.y * (width + 1) + p.x)];
 }
@@ -175,8 +186,9 @@ int Terrain::doorway(Lattice p, Way facing) const {
     return doorway_region[point_index(*this, p, facing)];
 }
 
-Terrain make_terrain(const LevelMap& map, const Regions& regions) {
+Terrain make_terrain(const LevelMap& map, const Regions& regions, bool wading) {
     Terrain t;
+    t.wading = wading;
     t.width = MAP_COLS * SQUARES;
     t.height = map.rows * SQUARES;
     t.ground.assign(static_cast<std::size_t>(t.width * t.height), Ground::rock);
@@ -208,7 +220,7 @@ Terrain make_terrain(const LevelMap& map, const Regions& regions) {
             for (int x = 0; x < SQUARES; ++x)
                 t.ground[static_cast<std::size_t>(((block.row - 1) * SQUARES + y) * t.width +
                                                   (block.col - 1) * SQUARES + x)] = Ground::kept;
-    const Bars bars = bars_of(map, t.width, t.height);
+    t.bars = bars_of(map, t.width, t.height);
     t.doorway_region.assign(static_cast<std::size_t>((t.width + 1) * (t.height + 1) * 4), -1);
     t.free_points.assign(static_cast<std::size_t>((t.width + 1) * (t.height + 1)), false);
     t.doorways.resize(static_cast<std::size_t>(regions.count));
@@ -217,11 +229,11 @@ Terrain make_terrain(const LevelMap& map, const Regions& regions) {
             const Lattice p{x, y};
             bool all_rock = true;
             for (Lattice s : squares_around(p))
-                all_rock = all_rock && t.at(s.x, s.y) == Ground::rock;
+                all_rock = all_rock && t.cuttable(s.x, s.y);
             t.free_points[static_cast<std::size_t>(y * (t.width + 1) + x)] = all_rock;
             for (Way way : WAYS) {
                 const Halves h = halves(p, way);
-                if (!rock(t, h.front) || crosses_bar(bars, p, way)) continue;
+                if (!rock(t, h.front) || crosses_bar(t.bars, p, way)) continue;
                 const int region = floor_of(t, h.back);
                 t.doorway_region[point_index(t, p, way)] = region;
                 if (region >= 0) t.doorways[static_cast<std::size_t>(region)].push_back({p, way});

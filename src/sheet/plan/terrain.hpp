@@ -3,7 +3,9 @@
 // region's floor, squares a slanting wall cuts across, water, and the first map row, which stays
 // rock. A join's middle line runs from corner to corner of the squares (lattice points, (0, 0)
 // the map's top left), two squares wide. A doorway is a lattice point on a region's straight
-// wall with two squares of its floor behind it and two of rock in front, off every bar.
+// wall with two squares of its floor behind it and two of rock in front, off every bar. Where
+// no join through the rock reaches a region, the joins wade: the same map with its water taken
+// as rock.
 #pragma once
 
 #include "sheet/plan/regions.hpp"
@@ -42,9 +44,19 @@ constexpr Lattice moved(Lattice p, Way way, int by = 1) {
     return {p.x + dx_of(way) * by, p.y + dy_of(way) * by};
 }
 
+// The sides of the squares that bars run along, unit by unit.
+struct BarSides {
+    int width = 0;            // squares
+    std::vector<bool> across; // the side from (x, y) to (x + 1, y)
+    std::vector<bool> down;   // the side from (x, y) to (x, y + 1)
+    bool on_across(int x, int y) const { return across[static_cast<std::size_t>(y * width + x)]; }
+    bool on_down(int x, int y) const { return down[static_cast<std::size_t>(y * (width + 1) + x)]; }
+};
+
 struct Terrain {
     int width = 0; // squares
     int height = 0;
+    bool wading = false;             // water is cut through as rock is
     std::vector<Ground> ground;      // by square, row by row
     std::vector<int> region;         // the region of a floor square, -1 elsewhere
     std::vector<int> doorway_region; // by lattice point and way, see doorway()
@@ -52,11 +64,16 @@ struct Terrain {
     std::vector<int> area;           // floor squares of each region
     // Each region's doorways: the point and the way it faces.
     std::vector<std::vector<std::pair<Lattice, Way>>> doorways;
+    BarSides bars;
 
     // The square whose top left corner is (x, y); outside the map it is kept.
     Ground at(int x, int y) const;
     int region_at(int x, int y) const;
-    // True when the four squares around the point are rock a join may take.
+    // True when a join may take the square: rock, or water where the terrain wades.
+    bool cuttable(int x, int y) const;
+    // True when a bar runs along the side of the square (x, y) that lies the way given.
+    bool barred(int x, int y, Way side) const;
+    // True when a join may take the four squares around the point.
     bool free(Lattice p) const;
     // The region whose doorway the point is, its rock lying the way given, or -1.
     int doorway(Lattice p, Way facing) const;
@@ -71,7 +88,7 @@ struct SharedWall {
     int to;
 };
 
-Terrain make_terrain(const LevelMap& map, const Regions& regions);
+Terrain make_terrain(const LevelMap& map, const Regions& regions, bool wading = false);
 std::vector<SharedWall> shared_walls(const Terrain& terrain);
 
 // The squares of a join around a lattice point: top left, top right, bottom left, bottom

@@ -2,11 +2,13 @@
 // The joins on small maps: where they run, what they never cross, how they are numbered, and
 // the entrance; each room's exits; and the fixtures' levels, joined and opened, walked from the
 // entrance to every floor square and never past a wall.
+#include "open_walk.hpp"
+#include "sheet/draw/guide.hpp"
+#include "sheet/plan/narrow.hpp"
 #include "sheet/plan/plan.hpp"
 #include "sheet/plan/routes.hpp"
 #include "sheet/read/reader.hpp"
 #include "sheet_support.hpp"
-#include "support/sight.hpp"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -29,9 +31,22 @@ sheet::Level level_of(Grid grid) {
 }
 
 // The squares a join takes: those around every point of its middle line but its ends, and those
-// beside each of its steps.
+// beside each of its steps. A narrow join's line runs through the middles of the squares it
+// takes, from the floor square at one end to the floor square at the other.
 std::set<std::pair<int, int>> squares_of(const Join& join) {
     std::set<std::pair<int, int>> squares;
+    if (join.width == 1) {
+        for (std::size_t k = 1; k < join.line.size(); ++k) {
+            const Lattice a = join.line[k - 1];
+            const Lattice b = join.line[k];
+            const int dx = (b.x > a.x) - (b.x < a.x);
+            const int dy = (b.y > a.y) - (b.y < a.y);
+            for (Lattice p = a; !(p == b); p = {p.x + dx, p.y + dy})
+                squares.insert({p.x, p.y});
+        }
+        squares.erase({join.line.front().x, join.line.front().y});
+        return squares;
+    }
     for (std::size_t k = 1; k < join.line.size(); ++k) {
         const Lattice a = join.line[k - 1];
         const Lattice b = join.line[k];
@@ -57,11 +72,14 @@ std::set<std::pair<int, int>> squares_of(const Join& join) {
     return squares;
 }
 
+// Rock only, and water only for a join that wades.
 void expect_through_rock(const JoinPlan& plan) {
     for (const Join& join : plan.joins)
-        for (auto [x, y] : squares_of(join))
-            EXPECT_EQ(plan.terrain.at(x, y), Ground::rock)
+        for (auto [x, y] : squares_of(join)) {
+            const Ground ground = plan.terrain.at(x, y);
+            EXPECT_TRUE(ground == Ground::rock || (join.wades && ground == Ground::water))
                 << "J" << join.number << " takes the square (" << x << ", " << y << ")";
+        }
 }
 
 TEST(sheet_joins, TwoRoomsSideBySideGetOneShortStraightJoin) {
@@ -151,6 +169,107 @@ TEST(sheet_joins, WaterAndBarsBlockAJoin) {
             EXPECT_FALSE(on_bar_line && to > from) << "a doorway through the bar";
         }
         expect_through_rock(plan);
+    }
+}
+
+// Regions that no join as wide as the map's passages can reach through the rock: a chamber
+// between two pools, wedged between two rooms with a square of rock on either side, gets a
+// doorway one square wide through the thin wall; one that the water walls in on three sides and
+// the map's foot on the fourth gets a join across the water. Either way the map is one dungeon
+// when its joins are opened, and the key tells the join for what it is.
+TEST(sheet_joins, ARegionTheRockLeavesNoRoomForIsJoinedNarrowOrAcrossTheWater) {
+    struct Tile {
+        int row, col, tile;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Tile> tiles;
+        Tile chamber;
+        int width;
+        bool wades;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a chamber wedged between two rooms",
+         {{3, 5, 37}, {5, 5, 37}, {4, 4, 11}, {4, 6, 11}},
+         {4, 5, 30},
+         1,
+         false,
+         "a doorway through the wall between them"},
+        {"a chamber walled in by water and the map's foot",
+         {{7, 11, 37}, {8, 10, 37}, {8, 12, 37}, {3, 3, 8}},
+         {8, 11, 30},
+         2,
+         true,
+         "across water"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid grid = grid_of(8);
+        for (const Tile& t : c.tiles)
+            grid.at(t.row, t.col) = {t.tile};
+        grid.at(c.chamber.row, c.chamber.col) = {c.chamber.tile};
+        const sheet::Level level = level_of(grid);
+        const JoinPlan plan = sheet::plan_joins(level.map);
+        EXPECT_TRUE(plan.unjoined.empty());
+        const int chamber = plan.regions.at(c.chamber.row, c.chamber.col);
+        const auto join = std::find_if(plan.joins.begin(), plan.joins.end(), [&](const Join& j) {
+            return j.from == chamber || j.to == chamber;
+        });
+        ASSERT_NE(join, plan.joins.end());
+        EXPECT_EQ(join->width, c.width);
+        EXPECT_EQ(join->wades, c.wades);
+        expect_through_rock(plan);
+
+        const sheet::Guide guide = sheet::make_guide(level, plan);
+        const sheet::JoinEntry& entry = guide.joins[static_cast<std::size_t>(join->number - 1)];
+        EXPECT_NE(sheet::join_text(entry).find(c.told), std::string::npos)
+            << sheet::join_text(entry);
+
+        const sheet::Plan open =
+            sheet::make_plan(level, sheet::Copy{false, false, sheet::JoinMode::open}, plan);
+        const sheet_test::Walked walked = sheet_test::walk_open_plan(open);
+        ASSERT_TRUE(walked.started);
+        EXPECT_EQ(walked.unreached, 0) << "(" << walked.first_unreached.x << ", "
+                                       << walked.first_unreached.y << ") is not reached";
+        EXPECT_EQ(walked.strayed, 0) << "(" << walked.first_strayed.x << ", "
+                                     << walked.first_strayed.y << ") is reached off the floor";
+    }
+}
+
+// The key's paragraph on the joins owns up to each thing they could not do as the others do.
+TEST(sheet_joins, TheKeySaysWhereAJoinIsNarrowWadesOrARegionStaysApart) {
+    const sheet::Level level = level_of(grid_of(8));
+    struct Case {
+        bool narrow;
+        bool wades;
+        int unjoined;
+        const char* told;
+    };
+    const Case cases[] = {
+        {true, false, 0, "a join is one square wide"},
+        {false, true, 0, "a join crosses the water"},
+        {false, false, 1, "1 region stays apart"},
+        {false, false, 2, "2 regions stay apart"},
+    };
+    for (const Case& c : cases) {
+        sheet::Guide guide;
+        guide.regions = 4;
+        guide.unjoined = c.unjoined;
+        sheet::JoinEntry entry;
+        entry.number = 1;
+        entry.length = 5;
+        entry.narrow = c.narrow;
+        entry.wades = c.wades;
+        guide.joins.push_back(entry);
+        std::string joins;
+        for (const auto& [label, text] :
+             sheet::guide_paragraphs(level, guide, sheet::JoinMode::suggest))
+            if (label == "Joins") joins = text;
+        EXPECT_NE(joins.find(c.told), std::string::npos) << joins;
+        EXPECT_EQ(joins.find("one square wide") != std::string::npos, c.narrow) << joins;
+        EXPECT_EQ(joins.find("crosses the water") != std::string::npos, c.wades) << joins;
+        EXPECT_EQ(joins.find("apart") != std::string::npos, c.unjoined > 0) << joins;
     }
 }
 
@@ -250,10 +369,24 @@ TEST_P(FixtureJoins, OneTreeFromTheEntranceOutwardsThroughRockAndTheSameEveryTim
         EXPECT_TRUE(reached.insert(join.to).second)
             << "J" << join.number << " joins a region twice";
         // Bending more than once only where no passage runs straight or bends once.
-        if (join.line.size() > 3) {
+        if (join.line.size() > 3 && join.width == 2 && !join.wades) {
             EXPECT_FALSE(straight[static_cast<std::size_t>(std::min(join.from, join.to) * count +
                                                            std::max(join.from, join.to))])
                 << "J" << join.number << " bends more than once";
+        }
+        // Narrow only where no join as wide as the map's passages reaches the region from the
+        // tree through the rock; wading only where no join through the rock reaches it at all.
+        if (join.width == 2 && !join.wades) continue;
+        const std::vector<int> wide = sheet::rock_distances(plan.terrain, count, join.to);
+        const std::vector<std::optional<sheet::Route>> narrow =
+            sheet::narrow_routes(plan.terrain, count, join.to);
+        for (int before : reached) {
+            if (before == join.to) continue;
+            const auto at = static_cast<std::size_t>(before);
+            EXPECT_LT(wide[at], 0) << "J" << join.number << " could be as wide as the map's";
+            if (join.wades) {
+                EXPECT_FALSE(narrow[at]) << "J" << join.number << " could keep to the rock";
+            }
         }
     }
     expect_through_rock(plan);
@@ -267,97 +400,24 @@ TEST_P(FixtureJoins, OneTreeFromTheEntranceOutwardsThroughRockAndTheSameEveryTim
     }
 }
 
-// Floor is inside an odd number of the plan's floor outlines: a join's outline may hold rock.
-// Each outline is looked up by the tiles its box covers.
-class FloorIndex {
-  public:
-    explicit FloorIndex(const sheet::Plan& plan)
-        : cols_(static_cast<int>(plan.width / 8)),
-          cells_(static_cast<std::size_t>(plan.width * plan.height / 64)) {
-        for (const sheet::Polyline& floor : plan.floors) {
-            std::vector<sight::P> outline;
-            double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-            for (sheet::Point q : floor) {
-                outline.push_back({q.x, q.y});
-                x0 = std::min(x0, q.x);
-                y0 = std::min(y0, q.y);
-                x1 = std::max(x1, q.x);
-                y1 = std::max(y1, q.y);
-            }
-            outlines_.push_back(std::move(outline));
-            for (int cy = static_cast<int>(y0 / 8);
-                 cy <= std::min(static_cast<int>(y1 / 8), rows() - 1); ++cy)
-                for (int cx = static_cast<int>(x0 / 8);
-                     cx <= std::min(static_cast<int>(x1 / 8), cols_ - 1); ++cx)
-                    cells_[static_cast<std::size_t>(cy * cols_ + cx)].push_back(outlines_.size() -
-                                                                                1);
-        }
-    }
-    bool floor(sight::P p) const {
-        bool in = false;
-        for (std::size_t k : cells_[static_cast<std::size_t>(static_cast<int>(p.y / 8) * cols_ +
-                                                             static_cast<int>(p.x / 8))])
-            if (sight::inside(p, outlines_[k])) in = !in;
-        return in;
-    }
-
-  private:
-    int rows() const { return static_cast<int>(cells_.size()) / cols_; }
-    int cols_;
-    std::vector<std::vector<std::size_t>> cells_;
-    std::vector<std::vector<sight::P>> outlines_;
-};
-
 TEST_P(FixtureJoins, OpenedTheJoinsLetAWalkFromTheEntranceReachEveryFloorAndNothingElse) {
     const sheet::Level level = sheet::read_level(sheet_test::fixture(GetParam()), GetParam());
     const JoinPlan joins = sheet::plan_joins(level.map);
     ASSERT_TRUE(joins.unjoined.empty());
     const sheet::Plan plan =
         sheet::make_plan(level, sheet::Copy{false, false, sheet::JoinMode::open}, joins);
-    sight::Walls walls(plan.width, plan.height);
-    for (const sheet::Polyline& wall : plan.walls) {
-        std::vector<sight::P> line;
-        for (sheet::Point p : wall)
-            line.push_back({p.x, p.y});
-        walls.add_line(line);
-    }
-    for (const sheet::Segment& bar : plan.bars)
-        walls.add({{bar.a.x, bar.a.y}, {bar.b.x, bar.b.y}});
-    const sight::Probes probes(plan.width, plan.height);
-    const FloorIndex floors(plan);
-    // The floor probe nearest a square inside the entrance's passage.
-    const sheet::Entrance& entrance = *plan.entrance;
-    const sight::P inside{entrance.at.x - sheet::dx_of(entrance.facing),
-                          entrance.at.y - sheet::dy_of(entrance.facing)};
-    int start_i = -1, start_j = -1;
-    double best = 1e9;
-    for (int j = 0; j < probes.rows; ++j)
-        for (int i = 0; i < probes.cols; ++i) {
-            const sight::P p = probes.at(i, j);
-            const double d = std::hypot(p.x - inside.x, p.y - inside.y);
-            if (d < best && floors.floor(p)) {
-                best = d;
-                start_i = i;
-                start_j = j;
-            }
-        }
-    ASSERT_LT(best, 1.5);
-    const std::vector<bool> reached = sight::walk(walls, probes, start_i, start_j);
-    int floor = 0;
-    for (int j = 0; j < probes.rows; ++j)
-        for (int i = 0; i < probes.cols; ++i) {
-            const sight::P p = probes.at(i, j);
-            const bool is_floor = floors.floor(p);
-            floor += is_floor;
-            ASSERT_EQ(reached[probes.index(i, j)], is_floor)
-                << "(" << p.x << ", " << p.y << ") is " << (is_floor ? "" : "not ") << "floor but "
-                << (reached[probes.index(i, j)] ? "" : "not ") << "reached";
-        }
-    EXPECT_GT(floor, 1000);
+    const sheet_test::Walked walked = sheet_test::walk_open_plan(plan);
+    ASSERT_TRUE(walked.started);
+    EXPECT_EQ(walked.unreached, 0) << "(" << walked.first_unreached.x << ", "
+                                   << walked.first_unreached.y << ") is floor but not reached";
+    EXPECT_EQ(walked.strayed, 0) << "(" << walked.first_strayed.x << ", " << walked.first_strayed.y
+                                 << ") is not floor but reached";
+    EXPECT_GT(walked.floor, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureJoins,
-                         ::testing::Values(std::string("small.mod"), std::string("large.mod")),
+                         ::testing::Values(std::string("small.mod"), std::string("large.mod"),
+                                           std::string("unreached_small.mod")),
                          [](const auto& param) {
                              std::string name = param.param;
                              std::replace(name.begin(), name.end(), '.', '_');

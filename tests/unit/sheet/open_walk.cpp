@@ -50,8 +50,7 @@ class FloorIndex {
 
 } // namespace
 
-Walked walk_open_plan(const sheet::Plan& plan) {
-    Walked out;
+sight::Walls plan_walls(const sheet::Plan& plan, bool doors_closed) {
     sight::Walls walls(plan.width, plan.height);
     for (const sheet::Polyline& wall : plan.walls) {
         std::vector<sight::P> line;
@@ -61,6 +60,15 @@ Walked walk_open_plan(const sheet::Plan& plan) {
     }
     for (const sheet::Segment& bar : plan.bars)
         walls.add({{bar.a.x, bar.a.y}, {bar.b.x, bar.b.y}});
+    if (doors_closed)
+        for (const sheet::Door& door : plan.doors)
+            walls.add({{door.span.a.x, door.span.a.y}, {door.span.b.x, door.span.b.y}});
+    return walls;
+}
+
+Walked walk_open_plan(const sheet::Plan& plan) {
+    Walked out;
+    const sight::Walls walls = plan_walls(plan, false);
     const sight::Probes probes(plan.width, plan.height);
     const FloorIndex floors(plan);
     // The floor probe nearest a square inside the entrance's passage.

@@ -18,6 +18,9 @@ struct Walked {
     sight::P first_strayed;
 };
 
+// The plan's walls and bars as lines of sight, its doors too where they are closed.
+sight::Walls plan_walls(const sheet::Plan& plan, bool doors_closed);
+
 // Walks the plan from its entrance; the plan needs one.
 Walked walk_open_plan(const sheet::Plan& plan);
 

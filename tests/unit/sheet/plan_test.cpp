@@ -3,6 +3,7 @@
 // that leads nowhere, secret doors kept from the players), and the fixtures' plans walked and
 // looked through as a player on a tabletop would.
 #include "dlev/shapes.hpp"
+#include "open_walk.hpp"
 #include "sheet/plan/plan.hpp"
 #include "sheet/read/reader.hpp"
 #include "sheet_support.hpp"
@@ -338,22 +339,6 @@ struct Floors {
     }
 };
 
-sight::Walls walls_of(const Plan& plan, bool doors_closed) {
-    sight::Walls walls(plan.width, plan.height);
-    for (const sheet::Polyline& wall : plan.walls) {
-        std::vector<sight::P> line;
-        for (sheet::Point p : wall)
-            line.push_back({p.x, p.y});
-        walls.add_line(line);
-    }
-    for (const sheet::Segment& bar : plan.bars)
-        walls.add({{bar.a.x, bar.a.y}, {bar.b.x, bar.b.y}});
-    if (doors_closed)
-        for (const sheet::Door& door : plan.doors)
-            walls.add({{door.span.a.x, door.span.a.y}, {door.span.b.x, door.span.b.y}});
-    return walls;
-}
-
 class FixturePlans : public ::testing::TestWithParam<std::tuple<std::string, bool>> {};
 
 // Seen through its walls and closed doors, no ray from a floor leaves the floor.
@@ -362,7 +347,7 @@ TEST_P(FixturePlans, NoRayFromAFloorLeavesItThroughAWall) {
     const sheet::Level level = sheet::read_level(sheet_test::fixture(name), name);
     const Plan plan = sheet::make_plan(level, players);
     const Floors floors(plan);
-    const sight::Walls walls = walls_of(plan, true);
+    const sight::Walls walls = sheet_test::plan_walls(plan, true);
     const sight::Probes probes(plan.width, plan.height);
     int rays = 0;
     for (int j = 0; j < probes.rows; j += 3) {
@@ -394,7 +379,7 @@ TEST_P(FixturePlans, AWalkThroughOpenDoorsReachesExactlyTheJoinedFloor) {
     const sheet::Level level = sheet::read_level(sheet_test::fixture(name), name);
     const Plan plan = sheet::make_plan(level, players);
     const Floors floors(plan);
-    const sight::Walls walls = walls_of(plan, false);
+    const sight::Walls walls = sheet_test::plan_walls(plan, false);
     const sight::Probes probes(plan.width, plan.height);
     std::vector<bool> done(probes.size(), false);
     int walks = 0;

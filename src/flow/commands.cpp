@@ -42,9 +42,11 @@ std::string sheet_program(const std::string& program) {
     return program.substr(0, slash + 1) + SHEET_PROGRAM;
 }
 
-std::string sheets_command(const std::string& program, const std::vector<std::string>& files,
-                           const std::string& folder_prefix, std::size_t most) {
-    const std::string lead = shell_word(sheet_program(program));
+std::string sheets_command(const std::string& program, const std::string& theme,
+                           const std::vector<std::string>& files, const std::string& folder_prefix,
+                           std::size_t most) {
+    std::string lead = shell_word(sheet_program(program));
+    if (!theme.empty()) lead += " --theme " + shell_word(theme);
     std::string command = lead;
     for (const std::string& name : files)
         command += " " + shell_word(name);

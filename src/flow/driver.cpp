@@ -255,10 +255,10 @@ std::string closing_notice(const Progress& progress, const Options& options) {
     if (!files.empty()) notice += "Files written: " + list_files(files, progress) + "\n";
     if (!files.empty()) {
         const std::string lead = "Make sheets of them: ";
-        notice +=
-            lead +
-            sheets_command(options.program, files, output_path(""), NOTICE_COLS - lead.size()) +
-            "\n";
+        notice += lead +
+                  sheets_command(options.program, options.theme, files, output_path(""),
+                                 NOTICE_COLS - lead.size()) +
+                  "\n";
     }
     if (progress.levels_built > 0) notice += earlier_files(left_over_files());
     if (progress.levels_built > 0) {

@@ -26,16 +26,26 @@ enum LongOnly {
     THEME
 };
 
+// clang-format off
 const option LONG_OPTIONS[] = {
-    {"format", required_argument, nullptr, 'f'},  {"output", required_argument, nullptr, 'o'},
-    {"players", no_argument, nullptr, PLAYERS},   {"paper", required_argument, nullptr, PAPER},
-    {"grid", required_argument, nullptr, GRID},   {"style", required_argument, nullptr, STYLE},
-    {"scale", required_argument, nullptr, SCALE}, {"print", no_argument, nullptr, 'p'},
-    {"quiet", no_argument, nullptr, 'q'},         {"help", no_argument, nullptr, HELP},
-    {"version", no_argument, nullptr, VERSION},   {"book", required_argument, nullptr, BOOK},
-    {"joins", required_argument, nullptr, JOINS}, {"numbers", no_argument, nullptr, NUMBERS},
-    {"theme", required_argument, nullptr, THEME}, {nullptr, 0, nullptr, 0},
+    {"format", required_argument, nullptr, 'f'},
+    {"output", required_argument, nullptr, 'o'},
+    {"players", no_argument, nullptr, PLAYERS},
+    {"paper", required_argument, nullptr, PAPER},
+    {"grid", required_argument, nullptr, GRID},
+    {"style", required_argument, nullptr, STYLE},
+    {"scale", required_argument, nullptr, SCALE},
+    {"print", no_argument, nullptr, 'p'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},
+    {"book", required_argument, nullptr, BOOK},
+    {"joins", required_argument, nullptr, JOINS},
+    {"numbers", no_argument, nullptr, NUMBERS},
+    {"theme", required_argument, nullptr, THEME},
+    {nullptr, 0, nullptr, 0},
 };
+// clang-format on
 
 bool format_named(const std::string& name, Format& format) {
     const std::pair<const char*, Format> names[] = {{"pdf", Format::pdf},

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -188,23 +189,27 @@ std::set<std::string> names_in(const fs::path& dir) {
 }
 
 // Builds one level with disk output, of the map size given (1 small, 3 large), at the
-// character level given.
-bool build_level(const e2e::Scratch& dir, int size, const std::string& character_level) {
-    e2e::Terminal term(dir.path());
+// character level given, from the seed given or the clock's.
+bool build_level(const e2e::Scratch& dir, int size, const std::string& character_level,
+                 std::optional<std::uint32_t> seed = {}) {
+    e2e::Options options(dir.path());
+    if (seed) options.args = {"--seed", std::to_string(*seed)};
+    e2e::Terminal term(options);
     if (!e2e::ask_levels(term, std::to_string(size) + "56", 1) || !e2e::wait_question(term, 1))
         return false;
     term.send(character_level + std::string(e2e::ENTER));
     return term.wait_exit(std::chrono::minutes(4)) && term.exit_code() == 1;
 }
 
-// The largest legal level (a large map at character level 32767, a module of 30 to 47 MB),
-// built once for the suite by the builder and never kept.
+// The largest legal level (a large map at character level 32767: a module of 15 to 47 MB,
+// as many rooms as the map has), built once for the suite by the builder and never kept. Seed 4
+// gives 73 rooms and 47 MB with the shipped tables.
 class SheetLimits : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         largest_ = new e2e::Scratch;
         largest_->copy_tables();
-        if (!build_level(*largest_, 3, "32767") || !largest_->exists("DLEV1.MOD"))
+        if (!build_level(*largest_, 3, "32767", 4) || !largest_->exists("DLEV1.MOD"))
             problem_ = "vorlantic did not build the largest level";
     }
     static void TearDownTestSuite() {

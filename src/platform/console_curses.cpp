@@ -56,7 +56,10 @@ char ascii_stand_in(char32_t ch) {
 
 class CursesConsole : public Console {
   public:
-    CursesConsole(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8) { set_up_colours(); }
+    CursesConsole(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8) {
+        set_up_colours();
+        set_up_input();
+    }
     ~CursesConsole() override { end(); }
 
     int cols() const override { return SCREEN_COLS; }
@@ -136,15 +139,19 @@ class CursesConsole : public Console {
         return dirty_ && std::chrono::steady_clock::now() - held_since_ < FRAME;
     }
 
+    // A key already typed is taken without showing the screen first: it is shown before
+    // the program waits for one, so a reply typed ahead costs no refresh of its question.
     int read_key() override {
         if (pending_ >= 0) {
             int key = pending_;
             pending_ = -1;
             return key;
         }
+        int key = take_key();
+        if (key >= 0) return key;
         flush();
         for (;;) {
-            int key = take_key();
+            key = take_key();
             if (key >= 0) return key;
             wait_for_input();
         }
@@ -178,6 +185,8 @@ class CursesConsole : public Console {
 
     void end() override {
         if (screen_ == nullptr) return;
+        if (input_ != nullptr) delwin(input_);
+        input_ = nullptr;
         curs_set(1);
         attr_set(A_NORMAL, 0, nullptr);
         endwin();
@@ -239,6 +248,15 @@ class CursesConsole : public Console {
             yellow_is_normal_ = true;
         for (auto& row : shadow_)
             row.fill(Shadow{});
+    }
+
+    // Keys are read through a pad of their own: reading through the screen's window would
+    // refresh it first, and a key that is already there needs no screen shown before it.
+    void set_up_input() {
+        input_ = newpad(1, 1);
+        if (input_ == nullptr) return;
+        keypad(input_, TRUE);
+        nodelay(input_, TRUE);
     }
 
     // The screen differs from what the terminal shows; the first change starts the frame.
@@ -382,8 +400,9 @@ class CursesConsole : public Console {
     // taken byte by byte: the program takes nothing beyond ASCII, and putting characters
     // together here would let a byte that starts none swallow the keys typed after it.
     int take_key() {
-        nodelay(stdscr, TRUE);
-        int ch = wgetch(stdscr);
+        WINDOW* from = input_ != nullptr ? input_ : stdscr;
+        nodelay(from, TRUE);
+        int ch = wgetch(from);
         if (ch == ERR) return -1;
         empty_reads_ = 0;
         if (ch >= KEY_MIN) {
@@ -417,6 +436,7 @@ class CursesConsole : public Console {
     }
 
     SCREEN* screen_;
+    WINDOW* input_ = nullptr;
     bool utf8_;
     int colours_ = 0;
     bool sixteen_ = false;

@@ -9,8 +9,9 @@
 #include "printer/double_path.hpp"
 #include "program/screen.hpp"
 
+#include <cstring>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace map {
 namespace {
@@ -21,16 +22,18 @@ using program::dos_int;
 // by side. The room number is written just before the row that shows it, and the row is taken
 // at once: the next room of the same kind writes its own number into the same art.
 void print_strip(int first_col, platform::TextAppender* wp) {
-    std::string line;
+    char line[dlev::STRIP_WIDTH];
+    const std::string_view text(line, sizeof line);
     for (int r = 1; r <= program::size; ++r) {
         for (dos_int a = 1; a <= ART_ROWS; ++a) {
-            line.clear();
+            char* at = line;
             for (int c = first_col; c < first_col + dlev::STRIP_TILES; ++c) {
                 dos_int tile = static_cast<dos_int>(MAP[r][c]);
                 numroom(tile, a);
-                line.append(T[tile][a], ART_WIDTH);
+                std::memcpy(at, T[tile][a], ART_WIDTH);
+                at += ART_WIDTH;
             }
-            printer::send({{line, 1}}, {line, "\n"}, wp);
+            printer::send({{text, 1}}, {text, "\n"}, wp);
         }
     }
 }

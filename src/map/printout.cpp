@@ -40,11 +40,13 @@ void print_strip(int first_col, platform::TextAppender* wp) {
 
 } // namespace
 
+// The status is shown as the room count is, at most once a frame: the printout takes a
+// moment, and the next screen (the question, or the module's status) follows it at once.
 void print_map() {
     platform::textcolor(platform::MAGENTA);
     platform::gotoxy(program::STATUS_COL, program::STATUS_ROW);
-    if (program::pron == 1) platform::cprintf("Printing map...       ");
-    if (program::dsk == 1) platform::cprintf("Saving map to file... ");
+    if (program::pron == 1) platform::cprintf_frame("Printing map...       ");
+    if (program::dsk == 1) platform::cprintf_frame("Saving map to file... ");
     // The module file stays open over the whole map.
     std::optional<platform::TextAppender> wp;
     if (program::dsk == 1) wp.emplace(program::flname);

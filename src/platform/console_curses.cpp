@@ -73,6 +73,7 @@ class CursesConsole : public Console {
         if (drawn_beyond_) {
             erase();
             drawn_beyond_ = false;
+            whole_screen_ = true;
         }
         for (std::size_t row = 0; row < row_written_.size(); ++row) {
             if (!row_written_[row]) continue;
@@ -117,18 +118,32 @@ class CursesConsole : public Console {
         ++col_;
     }
 
+    // A screen that differs from the one last shown in a run of cells of one row (a status
+    // line whose number or file name changed) is sent as that run alone: a refresh compares
+    // the whole screen and weighs every cursor move, and costs more than building a map.
+    // The cursor must be hidden for that, since the run leaves it at the run's start.
     void flush() override {
-        if (dirty_) {
-            refresh();
+        if (!dirty_) return;
+        int row = 0;
+        int first = 0;
+        int last = 0;
+        if (cursor_hidden_ && !drawn_beyond_ && !whole_screen_ && one_run(row, first, last) &&
+            send_cells(row, first, last)) {
+            shown_[static_cast<std::size_t>(row)] = shadow_[static_cast<std::size_t>(row)];
             dirty_ = false;
+            return;
         }
+        refresh_all();
     }
 
     // Changes are held back until a frame has passed since the first of them: a count that
     // changes many times a frame costs one refresh, and a map built within a frame none.
     void flush_frame() override {
         if (!dirty_ || std::chrono::steady_clock::now() - held_since_ < FRAME) return;
-        if (one_row_ && send_cells(row_changed_ - 1, first_changed_ - 1, last_changed_ - 1)) {
+        if (one_row_ && !whole_screen_ &&
+            send_cells(row_changed_ - 1, first_changed_ - 1, last_changed_ - 1)) {
+            shown_[static_cast<std::size_t>(row_changed_ - 1)] =
+                shadow_[static_cast<std::size_t>(row_changed_ - 1)];
             dirty_ = false;
             return;
         }
@@ -168,7 +183,9 @@ class CursesConsole : public Console {
             wait_for_input();
     }
 
-    void set_cursor_visible(bool visible) override { curs_set(visible ? 1 : 0); }
+    void set_cursor_visible(bool visible) override {
+        cursor_hidden_ = curs_set(visible ? 1 : 0) != ERR && !visible;
+    }
 
     void tone_on(int) override { beep(); }
     void tone_off() override {}
@@ -248,6 +265,7 @@ class CursesConsole : public Console {
             yellow_is_normal_ = true;
         for (auto& row : shadow_)
             row.fill(Shadow{});
+        shown_ = shadow_;
     }
 
     // Keys are read through a pad of their own: reading through the screen's window would
@@ -257,6 +275,36 @@ class CursesConsole : public Console {
         if (input_ == nullptr) return;
         keypad(input_, TRUE);
         nodelay(input_, TRUE);
+    }
+
+    void refresh_all() {
+        refresh();
+        shown_ = shadow_;
+        dirty_ = false;
+        whole_screen_ = false;
+    }
+
+    // Where the shadow differs from the screen last shown only within one row: that row (from
+    // 0) and its first and last differing columns (from 0).
+    bool one_run(int& row, int& first, int& last) const {
+        row = -1;
+        for (std::size_t r = 0; r < shadow_.size(); ++r) {
+            if (shadow_[r] == shown_[r]) continue;
+            if (row >= 0) return false;
+            row = static_cast<int>(r);
+        }
+        if (row < 0) return false;
+        const auto& now = shadow_[static_cast<std::size_t>(row)];
+        const auto& before = shown_[static_cast<std::size_t>(row)];
+        std::size_t from = 0;
+        while (now[from] == before[from])
+            ++from;
+        std::size_t to = now.size() - 1;
+        while (now[to] == before[to])
+            --to;
+        first = static_cast<int>(from);
+        last = static_cast<int>(to);
+        return true;
     }
 
     // The screen differs from what the terminal shows; the first change starts the frame.
@@ -391,8 +439,7 @@ class CursesConsole : public Console {
         fg_ = text_fg;
         bg_ = text_bg;
         clearok(curscr, TRUE);
-        refresh();
-        dirty_ = false;
+        refresh_all();
         drawn_beyond_ = false;
     }
 
@@ -445,6 +492,12 @@ class CursesConsole : public Console {
     std::array<short, 16 * 8> pairs_{};
     int next_pair_ = 1;
     std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> shadow_{};
+    // The shadow as the terminal was last brought up to date with it.
+    std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> shown_{};
+    bool cursor_hidden_ = false;
+    // The next update must be a refresh: the terminal shows what the shadow does not know of
+    // (whatever was there before the program, or the title past the shadow's rows).
+    bool whole_screen_ = true;
     // The rows of the shadow written since the last clear.
     std::array<bool, SCREEN_ROWS> row_written_{};
     int col_ = 1;

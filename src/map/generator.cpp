@@ -124,9 +124,27 @@ void isroom() {
     secret();
 }
 
+// A candidate passes where the two tests and the bars let it, which for neighbours that are
+// tiles is what passing_tiles says: the candidates are rolled until one is in that set, and the
+// tests are made once, for the tile taken, leaving their traces (y, x, DATAdum) as the loop of
+// tests would. Most candidates fail, and the tests cost most of a map.
 void fill_cell() {
-    if (passing_tiles(cy, cx) == 0) {
+    TileSet passing = passing_tiles(cy, cx);
+    if (passing == 0) {
         mend_cell();
+        return;
+    }
+    long above = MAP[cy - 1][cx];
+    long left = MAP[cy][cx - 1];
+    if (above >= 1 && above <= TILE_COUNT && left >= 1 && left <= TILE_COUNT) {
+        do {
+            i = static_cast<std::int32_t>(platform::roll(TILE_COUNT));
+            show_room_count();
+        } while ((passing & tile_bit(static_cast<int>(i))) == 0);
+        restore_top(static_cast<dos_int>(i));
+        restore_left(static_cast<dos_int>(i));
+        isroom();
+        MAP[cy][cx] = i;
         return;
     }
     dos_int CHECK = 0;

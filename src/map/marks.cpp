@@ -5,7 +5,7 @@
 #include "map/state.hpp"
 #include "platform/random.hpp"
 
-#include <cstdio>
+#include <charconv>
 
 namespace map {
 namespace {
@@ -32,13 +32,11 @@ void numroom(program::dos_int TILE, program::dos_int Z) {
     if (Z != dlev::NUMBER_ROW || !is_room_tile(TILE)) return;
     int number = program::max_room < 0 ? -program::max_room : program::max_room;
     char digits[8];
-    std::snprintf(digits, sizeof digits, "%d", number);
+    int length =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
     // Every position of the field is written, so a shorter number leaves no digit of the last.
-    bool ended = false;
-    for (int at = 0; at < dlev::NUMBER_WIDTH; ++at) {
-        if (digits[at] == '\0') ended = true;
-        put_art(TILE, dlev::NUMBER_ROW, dlev::NUMBER_FIELD + at, ended ? ' ' : digits[at]);
-    }
+    for (int at = 0; at < dlev::NUMBER_WIDTH; ++at)
+        put_art(TILE, dlev::NUMBER_ROW, dlev::NUMBER_FIELD + at, at < length ? digits[at] : ' ');
     ++program::max_room;
 }
 

@@ -153,9 +153,9 @@ void print_text(std::string_view text) {
     current->flush();
 }
 
+// The echo is shown when the program waits for the next key, not after every key.
 std::string read_line(std::size_t max_chars) {
     std::string line;
-    current->flush();
     for (;;) {
         int key = current->read_key();
         if (key == KEY_RETURN || key == '\n') return line;
@@ -165,7 +165,6 @@ std::string read_line(std::size_t max_chars) {
                 current->put(U'\b');
                 current->put(U' ');
                 current->put(U'\b');
-                current->flush();
             }
             continue;
         }
@@ -173,7 +172,6 @@ std::string read_line(std::size_t max_chars) {
         if (line.size() < max_chars) {
             line.push_back(static_cast<char>(key));
             current->put(static_cast<char32_t>(key));
-            current->flush();
         }
     }
 }

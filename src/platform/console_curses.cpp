@@ -15,6 +15,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 
 // curses names its backspace key with a macro that would hide the program's own key code.
@@ -56,30 +57,34 @@ char ascii_stand_in(char32_t ch) {
 
 class CursesConsole : public Console {
   public:
-    CursesConsole(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8) { set_up_colours(); }
+    CursesConsole(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8) {
+        set_up_colours();
+        set_up_input();
+    }
     ~CursesConsole() override { end(); }
 
     int cols() const override { return SCREEN_COLS; }
     int rows() const override { return SCREEN_ROWS; }
 
-    // Only the rows with something on them are blanked: a refresh compares every row it is
-    // told has changed, and an erase of the whole window made each screen's first refresh cost
-    // more than building its map. Where the title drew past the rows the shadow keeps, the
-    // whole window is erased.
+    // Only the rows with something on them are blanked, in the shadow: curses is told of the
+    // cells that differ from what it holds when the screen is shown. Where the title drew past
+    // the rows the shadow keeps, the whole window is erased.
     void clear() override {
         if (drawn_beyond_) {
             erase();
+            for (auto& row : held_)
+                row.fill(Shadow{});
             drawn_beyond_ = false;
+            whole_screen_ = true;
         }
         for (std::size_t row = 0; row < row_written_.size(); ++row) {
             if (!row_written_[row]) continue;
             row_written_[row] = false;
             shadow_[row].fill(Shadow{});
-            wmove(stdscr, static_cast<int>(row), 0);
-            wclrtoeol(stdscr);
         }
         // Where an erase leaves the cursor.
-        wmove(stdscr, 0, 0);
+        cursor_row_ = 0;
+        cursor_col_ = 0;
         col_ = 1;
         row_ = 1;
         changed();
@@ -103,29 +108,45 @@ class CursesConsole : public Console {
         Shadow& seen =
             shadow_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(col_ - 1)];
         Shadow wanted{ch, fg_, bg_};
-        // Only a cell that changes is handed to curses: a status line rewritten with the same
-        // text costs nothing, so a long fill does not flood the terminal.
+        // Only a cell that changes counts: a status line rewritten with the same text costs
+        // nothing, so a long fill does not flood the terminal.
         if (!(seen == wanted)) {
             seen = wanted;
             row_written_[static_cast<std::size_t>(row_ - 1)] = true;
-            draw_cell(ch);
+            cursor_after(row_ - 1, col_ - 1);
             changed_cell(row_, col_);
         }
         ++col_;
     }
 
+    // A screen that differs from the one last shown in a run of cells of one row (a status
+    // line whose number or file name changed) is sent as that run alone: a refresh compares
+    // the whole screen and weighs every cursor move, and costs more than building a map.
+    // The cursor must be hidden for that, since the run leaves it at the run's start.
     void flush() override {
-        if (dirty_) {
-            refresh();
+        if (!dirty_) return;
+        hand_over();
+        int row = 0;
+        int first = 0;
+        int last = 0;
+        if (cursor_hidden_ && !drawn_beyond_ && !whole_screen_ && one_run(row, first, last) &&
+            send_cells(row, first, last)) {
+            shown_[static_cast<std::size_t>(row)] = shadow_[static_cast<std::size_t>(row)];
             dirty_ = false;
+            return;
         }
+        refresh_all();
     }
 
     // Changes are held back until a frame has passed since the first of them: a count that
     // changes many times a frame costs one refresh, and a map built within a frame none.
     void flush_frame() override {
         if (!dirty_ || std::chrono::steady_clock::now() - held_since_ < FRAME) return;
-        if (one_row_ && send_cells(row_changed_ - 1, first_changed_ - 1, last_changed_ - 1)) {
+        hand_over();
+        if (one_row_ && !whole_screen_ &&
+            send_cells(row_changed_ - 1, first_changed_ - 1, last_changed_ - 1)) {
+            shown_[static_cast<std::size_t>(row_changed_ - 1)] =
+                shadow_[static_cast<std::size_t>(row_changed_ - 1)];
             dirty_ = false;
             return;
         }
@@ -136,15 +157,19 @@ class CursesConsole : public Console {
         return dirty_ && std::chrono::steady_clock::now() - held_since_ < FRAME;
     }
 
+    // A key already typed is taken without showing the screen first: it is shown before
+    // the program waits for one, so a reply typed ahead costs no refresh of its question.
     int read_key() override {
         if (pending_ >= 0) {
             int key = pending_;
             pending_ = -1;
             return key;
         }
+        int key = take_key();
+        if (key >= 0) return key;
         flush();
         for (;;) {
-            int key = take_key();
+            key = take_key();
             if (key >= 0) return key;
             wait_for_input();
         }
@@ -161,7 +186,9 @@ class CursesConsole : public Console {
             wait_for_input();
     }
 
-    void set_cursor_visible(bool visible) override { curs_set(visible ? 1 : 0); }
+    void set_cursor_visible(bool visible) override {
+        cursor_hidden_ = curs_set(visible ? 1 : 0) != ERR && !visible;
+    }
 
     void tone_on(int) override { beep(); }
     void tone_off() override {}
@@ -178,6 +205,8 @@ class CursesConsole : public Console {
 
     void end() override {
         if (screen_ == nullptr) return;
+        if (input_ != nullptr) delwin(input_);
+        input_ = nullptr;
         curs_set(1);
         attr_set(A_NORMAL, 0, nullptr);
         endwin();
@@ -203,9 +232,12 @@ class CursesConsole : public Console {
             shadow_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] =
                 Shadow{ch, fg_, bg_};
             row_written_[static_cast<std::size_t>(row - 1)] = true;
-        } else
+            cursor_after(row - 1, col - 1);
+        } else {
             drawn_beyond_ = true;
-        draw_cell(ch);
+            draw_cell(ch);
+            getyx(stdscr, cursor_row_, cursor_col_);
+        }
         changed();
         one_row_ = false;
         col_ = text_col;
@@ -224,6 +256,12 @@ class CursesConsole : public Console {
         int bg = ERASED;
         bool operator==(const Shadow&) const = default;
     };
+    using ShadowRow = std::array<Shadow, SCREEN_COLS>;
+    // Rows are compared whole, byte for byte: a cell has no padding to differ in.
+    static_assert(std::has_unique_object_representations_v<Shadow>);
+    static bool same_row(const ShadowRow& a, const ShadowRow& b) {
+        return std::memcmp(a.data(), b.data(), sizeof(ShadowRow)) == 0;
+    }
 
     void set_up_colours() {
         // COLORS and COLOR_PAIRS are only known once start_color has run. NO_COLOR set and not
@@ -239,6 +277,92 @@ class CursesConsole : public Console {
             yellow_is_normal_ = true;
         for (auto& row : shadow_)
             row.fill(Shadow{});
+        shown_ = shadow_;
+        held_ = shadow_;
+    }
+
+    // Keys are read through a pad of their own: reading through the screen's window would
+    // refresh it first, and a key that is already there needs no screen shown before it.
+    void set_up_input() {
+        input_ = newpad(1, 1);
+        if (input_ == nullptr) return;
+        keypad(input_, TRUE);
+        nodelay(input_, TRUE);
+    }
+
+    void refresh_all() {
+        refresh();
+        shown_ = shadow_;
+        dirty_ = false;
+        whole_screen_ = false;
+    }
+
+    // Where curses' cursor stands once the cell (row, col, from 0) is drawn.
+    void cursor_after(int row, int col) {
+        cursor_row_ = row;
+        cursor_col_ = col + 1;
+        if (cursor_col_ >= COLS && row + 1 < LINES) {
+            cursor_row_ = row + 1;
+            cursor_col_ = 0;
+        } else if (cursor_col_ >= COLS) {
+            cursor_col_ = col;
+        }
+    }
+
+    // Hands curses the cells of the shadow that differ from what it holds, and its cursor
+    // where drawing them one by one as they were written would have left it. A screen that is
+    // written and cleared again before it is shown (a question answered by a key typed ahead)
+    // costs curses nothing.
+    void hand_over() {
+        int text_col = col_;
+        int text_row = row_;
+        int text_fg = fg_;
+        int text_bg = bg_;
+        for (std::size_t r = 0; r < shadow_.size(); ++r) {
+            if (same_row(shadow_[r], held_[r])) continue;
+            for (std::size_t c = 0; c < shadow_[r].size(); ++c) {
+                const Shadow& cell = shadow_[r][c];
+                if (cell == held_[r][c]) continue;
+                row_ = static_cast<int>(r) + 1;
+                col_ = static_cast<int>(c) + 1;
+                if (cell.fg == ERASED) {
+                    draw_erased();
+                } else {
+                    fg_ = cell.fg;
+                    bg_ = cell.bg;
+                    draw_cell(cell.ch);
+                }
+            }
+            held_[r] = shadow_[r];
+        }
+        col_ = text_col;
+        row_ = text_row;
+        fg_ = text_fg;
+        bg_ = text_bg;
+        wmove(stdscr, cursor_row_, cursor_col_);
+    }
+
+    // Where the shadow differs from the screen last shown only within one row: that row (from
+    // 0) and its first and last differing columns (from 0).
+    bool one_run(int& row, int& first, int& last) const {
+        row = -1;
+        for (std::size_t r = 0; r < shadow_.size(); ++r) {
+            if (same_row(shadow_[r], shown_[r])) continue;
+            if (row >= 0) return false;
+            row = static_cast<int>(r);
+        }
+        if (row < 0) return false;
+        const auto& now = shadow_[static_cast<std::size_t>(row)];
+        const auto& before = shown_[static_cast<std::size_t>(row)];
+        std::size_t from = 0;
+        while (now[from] == before[from])
+            ++from;
+        std::size_t to = now.size() - 1;
+        while (now[to] == before[to])
+            --to;
+        first = static_cast<int>(from);
+        last = static_cast<int>(to);
+        return true;
     }
 
     // The screen differs from what the terminal shows; the first change starts the frame.
@@ -351,6 +475,12 @@ class CursesConsole : public Console {
         }
     }
 
+    // A cell as an erase leaves it: the window's own blank.
+    void draw_erased() {
+        attr_set(A_NORMAL, 0, nullptr);
+        mvaddch(row_ - 1, col_ - 1, ' ');
+    }
+
     // Draws the whole screen again from the shadow: when the window was resized, curses kept
     // only what fitted in it, and the terminal may have lost the rest.
     void repaint() {
@@ -372,9 +502,9 @@ class CursesConsole : public Console {
         row_ = text_row;
         fg_ = text_fg;
         bg_ = text_bg;
+        held_ = shadow_;
         clearok(curscr, TRUE);
-        refresh();
-        dirty_ = false;
+        refresh_all();
         drawn_beyond_ = false;
     }
 
@@ -382,8 +512,9 @@ class CursesConsole : public Console {
     // taken byte by byte: the program takes nothing beyond ASCII, and putting characters
     // together here would let a byte that starts none swallow the keys typed after it.
     int take_key() {
-        nodelay(stdscr, TRUE);
-        int ch = wgetch(stdscr);
+        WINDOW* from = input_ != nullptr ? input_ : stdscr;
+        nodelay(from, TRUE);
+        int ch = wgetch(from);
         if (ch == ERR) return -1;
         empty_reads_ = 0;
         if (ch >= KEY_MIN) {
@@ -417,6 +548,7 @@ class CursesConsole : public Console {
     }
 
     SCREEN* screen_;
+    WINDOW* input_ = nullptr;
     bool utf8_;
     int colours_ = 0;
     bool sixteen_ = false;
@@ -425,6 +557,17 @@ class CursesConsole : public Console {
     std::array<short, 16 * 8> pairs_{};
     int next_pair_ = 1;
     std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> shadow_{};
+    // The shadow as the terminal was last brought up to date with it, and as curses' window
+    // was last handed it.
+    std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> shown_{};
+    std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> held_{};
+    // Where curses' cursor stands after the last cell written (from 0).
+    int cursor_row_ = 0;
+    int cursor_col_ = 0;
+    bool cursor_hidden_ = false;
+    // The next update must be a refresh: the terminal shows what the shadow does not know of
+    // (whatever was there before the program, or the title past the shadow's rows).
+    bool whole_screen_ = true;
     // The rows of the shadow written since the last clear.
     std::array<bool, SCREEN_ROWS> row_written_{};
     int col_ = 1;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -22,9 +23,18 @@ constexpr std::size_t SHORT_PART = 16;
 constexpr int LAST_WRITE_WAITS = 10;
 constexpr int LAST_WRITE_WAIT_MS = 100;
 
-// The room an appender's text was held in, kept for the next one: a module is written through
-// tens of thousands of appenders, one a piece.
-std::string spare_room;
+// The room an appender's text was held in, kept for the next one.
+HeldText spare_room;
+
+// Room for at least more bytes beyond what is held, what is held kept.
+void make_room(HeldText& held, std::size_t more) {
+    if (held.size + more <= held.room) return;
+    std::size_t room = std::max({2 * held.room, held.size + more, std::size_t{4096}});
+    auto text = std::make_unique_for_overwrite<char[]>(room);
+    if (held.size > 0) std::memcpy(text.get(), held.text.get(), held.size);
+    held.text = std::move(text);
+    held.room = room;
+}
 
 } // namespace
 
@@ -39,24 +49,24 @@ void create_text_file(const std::string& name) {
 TextAppender::TextAppender(const std::string& name) : name_(name) {
     file_ = open_file(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
     if (file_ < 0) fail();
-    pending_.swap(spare_room);
+    std::swap(pending_, spare_room);
 }
 
 TextAppender::~TextAppender() {
     if (file_ >= 0) write_on_the_way_out();
-    pending_.clear();
-    if (pending_.capacity() > spare_room.capacity()) pending_.swap(spare_room);
+    pending_.size = 0;
+    if (pending_.room > spare_room.room) std::swap(pending_, spare_room);
 }
 
 // On the way out of a stop or a failure, what was accepted is still written, as far as the
 // file takes it within a moment: a reader that has stopped reading must not hold the program,
 // and another stop ends the wait.
 void TextAppender::write_on_the_way_out() {
-    if (!pending_.empty()) {
+    if (pending_.size > 0) {
         int flags = ::fcntl(file_, F_GETFL);
         if (flags >= 0) ::fcntl(file_, F_SETFL, flags | O_NONBLOCK);
-        const char* at = pending_.data();
-        std::size_t left = pending_.size();
+        const char* at = pending_.text.get();
+        std::size_t left = pending_.size;
         int waits = LAST_WRITE_WAITS;
         while (left > 0) {
             ssize_t sent = ::write(file_, at, left);
@@ -81,13 +91,12 @@ void TextAppender::write(std::string_view text) {
 void TextAppender::write(std::initializer_list<std::string_view> pieces) {
     check_stop();
     // The one place where the DOS line end is made. The text held grows once for all the
-    // pieces, by room for every byte being a line feed, and is cut back to what they gave.
+    // pieces, by room for every byte being a line feed.
     std::size_t most = 0;
     for (std::string_view piece : pieces)
         most += 2 * piece.size();
-    std::size_t at = pending_.size();
-    pending_.resize(at + most);
-    char* out = pending_.data() + at;
+    make_room(pending_, most);
+    char* out = pending_.text.get() + pending_.size;
     for (std::string_view piece : pieces) {
         // Most parts are a few characters long, too short to pay for a call of memchr.
         if (piece.size() < SHORT_PART) {
@@ -108,23 +117,25 @@ void TextAppender::write(std::initializer_list<std::string_view> pieces) {
         }
         out = std::copy(from, end, out);
     }
-    pending_.resize(static_cast<std::size_t>(out - pending_.data()));
-    if (pending_.size() >= FLUSH_AT) send();
+    pending_.size = static_cast<std::size_t>(out - pending_.text.get());
+    if (pending_.size >= FLUSH_AT) send();
 }
 
 void TextAppender::send() {
     std::size_t written = 0;
     bool sent = false;
     try {
-        sent = write_file(file_, pending_.data(), pending_.size(), written);
+        sent = write_file(file_, pending_.text.get(), pending_.size, written);
     } catch (...) {
         // A stop in the middle: only the rest is left for the way out.
-        pending_.erase(0, written);
+        pending_.size -= written;
+        if (pending_.size > 0)
+            std::memmove(pending_.text.get(), pending_.text.get() + written, pending_.size);
         throw;
     }
     int error = errno;
     // A file that failed takes nothing more: the way out must not write the piece again.
-    pending_.clear();
+    pending_.size = 0;
     if (!sent) end_on_write_failure(name_, error);
 }
 

@@ -4,11 +4,21 @@
 // nothing is ever written through a failed open.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// Text an appender holds for its file. Its room is grown without being filled and is handed
+// from one appender to the next whole: a module is written through tens of thousands of them.
+struct HeldText {
+    std::unique_ptr<char[]> text;
+    std::size_t size = 0;
+    std::size_t room = 0;
+};
 
 // Creates the file empty, or empties an existing one, and closes it at once.
 void create_text_file(const std::string& name);
@@ -39,7 +49,7 @@ class TextAppender {
 
     std::string name_;
     int file_ = -1;
-    std::string pending_;
+    HeldText pending_;
 };
 
 // Appends the pieces to the file in one open and close.

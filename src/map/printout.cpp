@@ -22,7 +22,7 @@ using program::dos_int;
 // by side. The room number is written just before the row that shows it, and the row is taken
 // at once: the next room of the same kind writes its own number into the same art.
 void print_strip(int first_col, platform::TextAppender* wp) {
-    char line[dlev::STRIP_WIDTH];
+    char line[dlev::STRIP_WIDTH] = {};
     const std::string_view text(line, sizeof line);
     for (int r = 1; r <= program::size; ++r) {
         for (dos_int a = 1; a <= ART_ROWS; ++a) {

@@ -91,7 +91,7 @@ bool near_address_limit() noexcept {
 // (with the sanitizers, their handler reports it).
 void on_crash(int signal) {
     if (near_address_limit()) exit_out_of_memory();
-    temporaries::remove_all();
+    temporaries::stop_and_remove_all();
     say_stopped(signal);
     sigaction(signal, &before[signal], nullptr);
     raise(signal);
@@ -140,8 +140,7 @@ GLogWriterOutput on_log(GLogLevelFlags level, const GLogField* fields, gsize cou
 } // namespace
 
 void exit_out_of_memory() noexcept {
-    temporaries::stop();
-    temporaries::remove_all();
+    temporaries::stop_and_remove_all();
     say("vorlantic-sheet: Out of memory\n");
     _exit(1);
 }

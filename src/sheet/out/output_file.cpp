@@ -20,15 +20,24 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     temporary_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     {
         std::lock_guard<std::mutex> lock(temporaries::guard());
+        // Registered before it is made: a crash in another thread cannot wait for the lock, and
+        // mkstemp writes the name in place before it creates the file, so the crash finds the
+        // file as soon as it exists.
+        if (!temporaries::begin_making()) {
+            temporary_.clear();
+            throw OutputError("not written: the run was stopped");
+        }
+        try {
+            slot_ = temporaries::remember(temporary_.c_str());
+        } catch (...) {
+            temporaries::end_making();
+            throw;
+        }
         fd_ = mkstemp(temporary_.data());
-        if (fd_ >= 0) {
-            try {
-                slot_ = temporaries::remember(temporary_.c_str());
-            } catch (...) {
-                close(fd_);
-                unlink(temporary_.c_str());
-                throw;
-            }
+        temporaries::end_making();
+        if (fd_ < 0) {
+            temporaries::forget(slot_);
+            slot_ = -1;
         }
     }
     if (fd_ < 0) {

@@ -4,6 +4,7 @@
 #include "sheet/out/output_file.hpp"
 
 #include <atomic>
+#include <ctime>
 #include <unistd.h>
 
 namespace sheet::temporaries {
@@ -14,6 +15,11 @@ constexpr int SLOTS = 256;
 
 std::atomic<const char*> slots[SLOTS];
 std::atomic<bool> stopping{false};
+std::atomic<int> making{0};
+
+// Long enough for mkstemp and a registration; a crash inside one of them gives up after it.
+constexpr int SETTLE_STEPS = 200;
+constexpr long SETTLE_STEP_NS = 1000000;
 
 } // namespace
 
@@ -48,6 +54,25 @@ void stop() noexcept {
 
 bool stopped() noexcept {
     return stopping.load();
+}
+
+bool begin_making() noexcept {
+    making.fetch_add(1);
+    if (!stopping.load()) return true;
+    making.fetch_sub(1);
+    return false;
+}
+
+void end_making() noexcept {
+    making.fetch_sub(1);
+}
+
+void stop_and_remove_all() noexcept {
+    stopping.store(true);
+    const timespec step{0, SETTLE_STEP_NS};
+    for (int k = 0; k < SETTLE_STEPS && making.load() > 0; ++k)
+        nanosleep(&step, nullptr);
+    remove_all();
 }
 
 } // namespace sheet::temporaries

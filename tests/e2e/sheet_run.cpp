@@ -144,14 +144,6 @@ const char* shade_name(Shade shade) {
     return "other";
 }
 
-int count_of(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos;
-         at = text.find(needle, at + 1))
-        ++n;
-    return n;
-}
-
 int room_headings(const std::string& module) {
     static const std::regex heading("\r?\nRoom [0-9]+\r?\n----\r?\n");
     return static_cast<int>(std::distance(

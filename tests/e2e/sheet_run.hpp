@@ -5,6 +5,7 @@
 #pragma once
 
 #include "harness.hpp"
+#include "support/map_text.hpp"
 
 #include <cairo.h>
 #include <filesystem>
@@ -69,8 +70,7 @@ enum class Shade { ink, rock, water, floor, other };
 Shade shade_of(Pixels::Rgb rgb);
 const char* shade_name(Shade shade);
 
-// How many times needle stands in text.
-int count_of(const std::string& text, const std::string& needle);
+using testing_support::count_of;
 // The rooms of a module's text: its "Room <n>" headings over a line "----".
 int room_headings(const std::string& module);
 

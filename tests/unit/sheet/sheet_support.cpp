@@ -88,12 +88,4 @@ std::string on_disk(const std::string& text) {
     return out;
 }
 
-int count_of(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos;
-         at = text.find(needle, at + 1))
-        ++n;
-    return n;
-}
-
 } // namespace sheet_test

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "sheet/read/level.hpp"
+#include "support/map_text.hpp"
 
 #include <string>
 #include <vector>
@@ -39,7 +40,6 @@ std::string map_text(const Grid& grid, const std::string& eol = "\r\n");
 std::string module_text(int rooms);
 // Text with each "\n" made CR LF.
 std::string on_disk(const std::string& text);
-// How many times needle stands in text, overlaps counted.
-int count_of(const std::string& text, const std::string& needle);
+using testing_support::count_of;
 
 } // namespace sheet_test

@@ -24,6 +24,14 @@ std::vector<std::string> crlf_lines(const std::string& bytes, std::string* fault
     return lines;
 }
 
+int count_of(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
 const std::vector<std::string>& MapText::at(int row, int col) const {
     return blocks[static_cast<std::size_t>((row - 1) * dlev::MAP_COLS + (col - 1))];
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The tests' own reading of what the programs write as text: a file's CR LF lines, and a
-// DLEV file's map cut into its 8x8 blocks, as plain text with nothing told apart.
+// The tests' own reading of what the programs write as text: a file's CR LF lines, counts of
+// a text in it, and a DLEV file's map cut into its 8x8 blocks, as plain text with nothing told
+// apart.
 #pragma once
 
 #include <string>
@@ -11,6 +12,9 @@ namespace testing_support {
 // The lines of bytes, each ended by CR LF. With fault given, it says what breaks that rule
 // ("text after the last CR LF", "a lone CR or LF"), or stays empty.
 std::vector<std::string> crlf_lines(const std::string& bytes, std::string* fault = nullptr);
+
+// How many times needle stands in text, overlaps counted.
+int count_of(const std::string& text, const std::string& needle);
 
 struct MapText {
     int rows = 0;      // map rows: the lines before the cut line, eight a row

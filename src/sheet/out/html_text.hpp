@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Markup for the web page, written as it goes: every text and attribute value that comes from a
-// level is escaped on its way in, so the module's words always stay words.
+// level is escaped on its way in, so the module's words always stay words. The SVG's text is
+// escaped the same way.
 #pragma once
 
 #include <initializer_list>

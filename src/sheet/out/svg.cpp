@@ -3,6 +3,7 @@
 
 #include "sheet/draw/style.hpp"
 #include "sheet/draw/text_sink.hpp"
+#include "sheet/out/html_text.hpp"
 
 #include <cairo-svg.h>
 #include <charconv>
@@ -26,26 +27,6 @@ std::string number(double value) {
 std::string rgb(style::Colour c) {
     auto channel = [](double v) { return std::to_string(static_cast<int>(v * 255 + 0.5)); };
     return "rgb(" + channel(c.r) + "," + channel(c.g) + "," + channel(c.b) + ")";
-}
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 // The picture's text as SVG text elements, each line of a layout at its baseline in the font

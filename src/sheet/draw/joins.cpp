@@ -57,36 +57,18 @@ void draw_doorway(cairo_t* cr, Segment span) {
 // "J3" centred on its point, letter by letter by their ink: the font sets a "J" far apart from
 // the digit after it. Each letter has a halo of the ground it stands on.
 void draw_label(cairo_t* cr, int number, Point at, Colour ground) {
-    const std::string text = "J" + std::to_string(number);
-    const double size = style::JOIN_LABEL_SIZE;
-    const double gap = size * 0.08;
-    std::vector<Layout> letters;
-    std::vector<InkBox> inks;
-    double width = -gap;
-    double top = 0;
-    double bottom = 0;
-    for (char letter : text) {
-        letters.push_back(make_layout(cr, std::string(1, letter), style::FONT_BOLD, size));
-        inks.push_back(ink_of(letters.back().get()));
-        width += inks.back().width + gap;
-        if (letter != 'J') {
-            top = top == 0 ? inks.back().y : std::min(top, inks.back().y);
-            bottom = std::max(bottom, inks.back().y + inks.back().height);
-        }
-    }
-    double x = at.x - width / 2;
-    const double y = at.y - top - (bottom - top) / 2;
-    for (std::size_t k = 0; k < letters.size(); ++k) {
+    auto not_j = [](char letter) { return letter != 'J'; };
+    for (const InkLetter& letter : set_by_ink(cr, "J" + std::to_string(number), style::FONT_BOLD,
+                                              style::JOIN_LABEL_SIZE, at.x, at.y, not_j)) {
         cairo_save(cr);
-        cairo_move_to(cr, x - inks[k].x, y);
-        add_text_path(cr, letters[k].get());
+        cairo_move_to(cr, letter.x, letter.y);
+        add_text_path(cr, letter.layout.get());
         set_colour(cr, ground);
         cairo_set_line_width(cr, 0.35);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
         cairo_restore(cr);
-        show(cr, letters[k].get(), x - inks[k].x, y, style::JOIN_EDGE);
-        x += inks[k].width + gap;
+        show(cr, letter.layout.get(), letter.x, letter.y, style::JOIN_EDGE);
     }
 }
 

@@ -137,26 +137,9 @@ void draw_centred(cairo_t* cr, const std::string& text, Point at, double size, C
 // A room's number, digit by digit: the font's digits are all as wide as its widest, which
 // leaves a "1" standing apart from its neighbour.
 void draw_number(cairo_t* cr, int number, Point at, double size, Colour colour) {
-    const std::string digits = std::to_string(number);
-    std::vector<Layout> layouts;
-    std::vector<InkBox> inks;
-    const double gap = size * 0.08;
-    double width = -gap;
-    double top = 0;
-    double bottom = 0;
-    for (char digit : digits) {
-        layouts.push_back(make_layout(cr, std::string(1, digit), style::FONT_BOLD, size));
-        inks.push_back(ink_of(layouts.back().get()));
-        width += inks.back().width + gap;
-        top = inks.size() == 1 ? inks.back().y : std::min(top, inks.back().y);
-        bottom = std::max(bottom, inks.back().y + inks.back().height);
-    }
-    double x = at.x - width / 2;
-    const double y = at.y - top - (bottom - top) / 2;
-    for (std::size_t k = 0; k < layouts.size(); ++k) {
-        show(cr, layouts[k].get(), x - inks[k].x, y, colour);
-        x += inks[k].width + gap;
-    }
+    for (const InkLetter& digit :
+         set_by_ink(cr, std::to_string(number), style::FONT_BOLD, size, at.x, at.y))
+        show(cr, digit.layout.get(), digit.x, digit.y, colour);
 }
 
 void draw_secret_door(cairo_t* cr, Segment span, const Style& s) {

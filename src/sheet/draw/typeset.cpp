@@ -154,6 +154,34 @@ InkBox ink_of(PangoLayout* layout) {
             static_cast<double>(ink.height) / PANGO_SCALE};
 }
 
+std::vector<InkLetter> set_by_ink(cairo_t* cr, std::string_view text, const char* font, double size,
+                                  double x, double y, bool (*centred)(char)) {
+    const double gap = size * 0.08;
+    std::vector<InkLetter> letters;
+    std::vector<InkBox> inks;
+    double width = -gap;
+    double top = 0;
+    double bottom = 0;
+    bool first = true;
+    for (char letter : text) {
+        letters.push_back({make_layout(cr, std::string(1, letter), font, size)});
+        inks.push_back(ink_of(letters.back().layout.get()));
+        width += inks.back().width + gap;
+        if (centred != nullptr && !centred(letter)) continue;
+        top = first ? inks.back().y : std::min(top, inks.back().y);
+        bottom = std::max(bottom, inks.back().y + inks.back().height);
+        first = false;
+    }
+    double left = x - width / 2;
+    const double baseline = y - top - (bottom - top) / 2;
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        letters[k].x = left - inks[k].x;
+        letters[k].y = baseline;
+        left += inks[k].width + gap;
+    }
+    return letters;
+}
+
 void show(cairo_t* cr, PangoLayout* layout, double x, double y, style::Colour colour) {
     std::lock_guard<std::mutex> hold(text_lock());
     if (TextSink* sink = text_sink()) return sink->text(cr, layout, x, y, colour, 0, colour);

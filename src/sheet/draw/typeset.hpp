@@ -14,6 +14,7 @@
 #include <pango/pangocairo.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sheet {
 
@@ -55,6 +56,19 @@ struct InkBox {
     double x, y, width, height;
 };
 InkBox ink_of(PangoLayout* layout);
+
+// A letter of a short label set by its ink: its layout and where its top left goes.
+struct InkLetter {
+    Layout layout;
+    double x = 0;
+    double y = 0;
+};
+// The text's letters one by one by their ink, 8% of the size apart, the whole centred on
+// (x, y): the font's own advances leave a "1" or a "J" standing apart from its neighbour.
+// Letters for which centred is false (a "J" that hangs below the line) are left out of the
+// height it is centred by.
+std::vector<InkLetter> set_by_ink(cairo_t* cr, std::string_view text, const char* font, double size,
+                                  double x, double y, bool (*centred)(char) = nullptr);
 
 // Draws the layout with its top left at (x, y).
 void show(cairo_t* cr, PangoLayout* layout, double x, double y, style::Colour colour);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/draw/entry_text.hpp"
 
+#include <algorithm>
 #include <map>
 
 namespace sheet {
@@ -29,6 +30,31 @@ std::string counted(const std::vector<std::string>& items) {
         if (count[item] > 1) text += " (\u00d7" + std::to_string(count[item]) + ")";
     }
     return text;
+}
+
+namespace {
+
+void gloss(const Level& level, const std::string& name, std::vector<Gloss>& glosses) {
+    auto found = level.glosses.find(name);
+    if (found == level.glosses.end()) return;
+    auto same = [&](const Gloss& told) { return told.first == name; };
+    if (std::none_of(glosses.begin(), glosses.end(), same)) glosses.push_back(*found);
+}
+
+} // namespace
+
+std::vector<Gloss> room_glosses(const Level& level, const Room& room) {
+    std::vector<Gloss> glosses;
+    for (const Monster& monster : room.monsters)
+        gloss(level, monster.name, glosses);
+    return glosses;
+}
+
+std::vector<Gloss> roaming_glosses(const Level& level) {
+    std::vector<Gloss> glosses;
+    for (const Roamer& roamer : level.roaming)
+        gloss(level, roamer.name, glosses);
+    return glosses;
 }
 
 } // namespace sheet

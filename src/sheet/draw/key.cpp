@@ -7,7 +7,6 @@
 #include "sheet/draw/typeset.hpp"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -187,23 +186,13 @@ Piece room_heading(cairo_t* cr, const Room& room, double width, bool continued) 
             }};
 }
 
-// What the tables' glosses say of the monsters named, each once, in the order first met; a
-// monster without a gloss gets none.
-void add_glosses(cairo_t* cr, const std::vector<std::string>& names,
-                 const std::map<std::string, std::string>& glosses, double width, BlockOut& out) {
-    std::vector<std::string> told;
-    for (const std::string& name : names) {
-        auto gloss = glosses.find(name);
-        if (gloss == glosses.end() || std::find(told.begin(), told.end(), name) != told.end())
-            continue;
-        told.push_back(name);
-        out.add(paragraph(labelled(cr, name + ":", gloss->second, width), style::MUTED, 2));
-    }
-    if (!told.empty()) out.last().height += AFTER_PARAGRAPH - 2;
+void add_glosses(cairo_t* cr, const std::vector<Gloss>& glosses, double width, BlockOut& out) {
+    for (const auto& [name, gloss] : glosses)
+        out.add(paragraph(labelled(cr, name + ":", gloss, width), style::MUTED, 2));
+    if (!glosses.empty()) out.last().height += AFTER_PARAGRAPH - 2;
 }
 
-void add_monsters(cairo_t* cr, const Room& room, const std::map<std::string, std::string>& glosses,
-                  double width, BlockOut& out) {
+void add_monsters(cairo_t* cr, const Level& level, const Room& room, double width, BlockOut& out) {
     std::vector<Column> columns = {{"Monster", width * 0.36},
                                    {"AR", width * 0.07},
                                    {"HP", width * 0.07},
@@ -218,10 +207,7 @@ void add_monsters(cairo_t* cr, const Room& room, const std::map<std::string, std
             {monster.name, std::to_string(monster.ar), std::to_string(monster.hit_points), ""},
             false, hit_point_boxes(monster.hit_points, columns.back().width)));
     out.last().height += AFTER_PARAGRAPH;
-    std::vector<std::string> names;
-    for (const Monster& monster : room.monsters)
-        names.push_back(monster.name);
-    add_glosses(cr, names, glosses, width, out);
+    add_glosses(cr, room_glosses(level, room), width, out);
 }
 
 // A list item: a bullet, and its text indented beside it.
@@ -274,7 +260,7 @@ void room_block(cairo_t* cr, const Level& level, const Room& room, const RoomExi
         out.add(
             paragraph(text_layout(cr, joined(room.description, " "), style::FONT, BODY, width)));
     if (exits != nullptr) out.add(paragraph(labelled(cr, "Exits", exits_text(*exits), width)));
-    if (!room.monsters.empty()) add_monsters(cr, room, level.glosses, width, out);
+    if (!room.monsters.empty()) add_monsters(cr, level, room, width, out);
     if (!room.treasure.empty()) add_treasure(cr, room, width, out);
     if (room.trapped)
         out.add(paragraph(labelled(cr, "Trap", joined(room.trap, " "), width), style::SECRET));
@@ -344,10 +330,7 @@ void make_key(cairo_t* cr, const Level& level, const Plan* plan, const KeySettin
                               false));
     }
     roaming.last().height += AFTER_PARAGRAPH;
-    std::vector<std::string> roamers;
-    for (const Roamer& roamer : level.roaming)
-        roamers.push_back(roamer.name);
-    add_glosses(cr, roamers, level.glosses, width, roaming);
+    add_glosses(cr, roaming_glosses(level), width, roaming);
     roaming.last().height += AFTER_BLOCK - AFTER_PARAGRAPH;
     roaming.end();
 

@@ -7,7 +7,6 @@
 #include "sheet/out/html_text.hpp"
 
 #include <algorithm>
-#include <map>
 
 namespace sheet {
 namespace {
@@ -53,24 +52,15 @@ void damage_cell(Markup& out, const Room& room, std::size_t index, const Monster
     out.close("span").close("td");
 }
 
-// What the tables' glosses say of the monsters named, each once; a monster without a gloss
-// gets none.
-void glosses_of(Markup& out, const std::vector<std::string>& names,
-                const std::map<std::string, std::string>& glosses) {
-    std::vector<std::string> told;
-    for (const std::string& name : names) {
-        auto gloss = glosses.find(name);
-        if (gloss == glosses.end() || std::find(told.begin(), told.end(), name) != told.end())
-            continue;
-        if (told.empty()) out.open("dl", {{"class", "glosses"}});
-        told.push_back(name);
-        out.element("dt", {}, name).element("dd", {}, gloss->second);
-    }
-    if (!told.empty()) out.close("dl");
+void glosses_of(Markup& out, const std::vector<Gloss>& glosses) {
+    if (glosses.empty()) return;
+    out.open("dl", {{"class", "glosses"}});
+    for (const auto& [name, gloss] : glosses)
+        out.element("dt", {}, name).element("dd", {}, gloss);
+    out.close("dl");
 }
 
-void entry_monsters(Markup& out, const Room& room,
-                    const std::map<std::string, std::string>& glosses) {
+void entry_monsters(Markup& out, const Level& level, const Room& room) {
     if (room.monsters.empty()) return;
     out.open("table", {{"class", "monsters"}});
     out.element("caption", {}, "Monsters in room " + std::to_string(room.number));
@@ -92,10 +82,7 @@ void entry_monsters(Markup& out, const Room& room,
         out.close("tr");
     }
     out.close("tbody").close("table");
-    std::vector<std::string> names;
-    for (const Monster& monster : room.monsters)
-        names.push_back(monster.name);
-    glosses_of(out, names, glosses);
+    glosses_of(out, room_glosses(level, room));
 }
 
 void entry_treasure(Markup& out, const Room& room, int depth) {
@@ -142,7 +129,7 @@ void room_entry(Markup& out, const Level& level, const Room& room, const RoomExi
     entry_heading(out, room, ids, depth);
     entry_exits(out, exits);
     entry_description(out, room);
-    entry_monsters(out, room, level.glosses);
+    entry_monsters(out, level, room);
     entry_treasure(out, room, depth);
     entry_trap(out, room);
     entry_contents(out, room);
@@ -198,10 +185,7 @@ void roaming_section(Markup& out, const Level& level, int depth) {
         out.close("tr");
     }
     out.close("tbody").close("table");
-    std::vector<std::string> names;
-    for (const Roamer& roamer : level.roaming)
-        names.push_back(roamer.name);
-    glosses_of(out, names, level.glosses);
+    glosses_of(out, roaming_glosses(level));
     out.close("section");
 }
 

@@ -43,14 +43,15 @@ std::string sheet_program(const std::string& program) {
 }
 
 std::string sheets_command(const std::string& program, const std::string& theme,
-                           const std::vector<std::string>& files, const std::string& folder_prefix,
-                           std::size_t most) {
+                           const std::vector<std::string>& files,
+                           const std::vector<std::string>& left_over,
+                           const std::string& folder_prefix, std::size_t most) {
     std::string lead = shell_word(sheet_program(program));
     if (!theme.empty()) lead += " --theme " + shell_word(theme);
     std::string command = lead;
     for (const std::string& name : files)
         command += " " + shell_word(name);
-    if (command.size() <= most) return command;
+    if (command.size() <= most || !left_over.empty()) return command;
     command = lead;
     const std::string folder = folder_prefix.empty() ? "" : shell_word(folder_prefix);
     for (const char* kind : {".MOD", ".PRN"})

@@ -19,10 +19,12 @@ std::string shell_word(const std::string& word);
 std::string sheet_program(const std::string& program);
 // The sheet program on the files, with the run's theme (empty: none) for the monsters'
 // glosses: by name, or by a pattern in their folder (folder_prefix, empty or ending in '/')
-// where the names would make the command longer than most.
+// where the names would make the command longer than most. A pattern would take in the
+// files left there from an earlier run too, so with any of those the files keep their names.
 std::string sheets_command(const std::string& program, const std::string& theme,
-                           const std::vector<std::string>& files, const std::string& folder_prefix,
-                           std::size_t most);
+                           const std::vector<std::string>& files,
+                           const std::vector<std::string>& left_over,
+                           const std::string& folder_prefix, std::size_t most);
 // The builder with the seed and every option that shaped the run's files.
 std::string rebuild_command(const Options& options, std::uint32_t seed);
 

@@ -242,7 +242,9 @@ std::vector<std::string> left_over_files() {
 }
 
 std::string closing_notice(const Progress& progress, const Options& options) {
-    std::vector<std::string> files = written_files(progress);
+    const std::vector<std::string> files = written_files(progress);
+    const std::vector<std::string> left_over =
+        progress.levels_built > 0 ? left_over_files() : std::vector<std::string>{};
     std::string notice = "Vorlantic Quennick is done: ";
     if (progress.levels_built == 0)
         notice += "no dungeon level was built.\n";
@@ -256,11 +258,11 @@ std::string closing_notice(const Progress& progress, const Options& options) {
     if (!files.empty()) {
         const std::string lead = "Make sheets of them: ";
         notice += lead +
-                  sheets_command(options.program, options.theme, files, output_path(""),
+                  sheets_command(options.program, options.theme, files, left_over, output_path(""),
                                  NOTICE_COLS - lead.size()) +
                   "\n";
     }
-    if (progress.levels_built > 0) notice += earlier_files(left_over_files());
+    if (progress.levels_built > 0) notice += earlier_files(left_over);
     if (progress.levels_built > 0) {
         std::string seed = std::to_string(run_seed);
         std::string command = "Seed " + seed + ": " + rebuild_command(options, run_seed);

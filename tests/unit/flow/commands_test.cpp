@@ -31,19 +31,23 @@ TEST(commands, TheSheetProgramIsTheOneBesideTheBuilderAsItWasStarted) {
 
 TEST(commands, TheSheetsCommandNamesTheFilesOrTheirPattern) {
     const std::vector<std::string> files = {"out/DLEV1.MOD", "out/DLEV2.MOD", "out/DLEV3.PRN"};
-    EXPECT_EQ(flow::sheets_command("build/vorlantic", "", files, "out/", 79),
+    EXPECT_EQ(flow::sheets_command("build/vorlantic", "", files, {}, "out/", 79),
               "build/vorlantic-sheet out/DLEV1.MOD out/DLEV2.MOD out/DLEV3.PRN");
-    EXPECT_EQ(flow::sheets_command("build/vorlantic", "", files, "out/", 40),
+    EXPECT_EQ(flow::sheets_command("build/vorlantic", "", files, {}, "out/", 40),
               "build/vorlantic-sheet out/DLEV*.MOD out/DLEV*.PRN");
-    EXPECT_EQ(flow::sheets_command("vorlantic", "", {"a b/DLEV1.MOD"}, "a b/", 10),
+    EXPECT_EQ(flow::sheets_command("vorlantic", "", {"a b/DLEV1.MOD"}, {}, "a b/", 10),
               "vorlantic-sheet 'a b/'DLEV*.MOD");
-    EXPECT_EQ(flow::sheets_command("vorlantic", "", {"DLEV1.MOD"}, "", 10),
+    EXPECT_EQ(flow::sheets_command("vorlantic", "", {"DLEV1.MOD"}, {}, "", 10),
               "vorlantic-sheet DLEV*.MOD");
     // A themed run's sheets read that theme's glosses; the theme counts in the length.
-    EXPECT_EQ(flow::sheets_command("vorlantic", "crypt", {"DLEV1.MOD"}, "", 40),
+    EXPECT_EQ(flow::sheets_command("vorlantic", "crypt", {"DLEV1.MOD"}, {}, "", 40),
               "vorlantic-sheet --theme crypt DLEV1.MOD");
-    EXPECT_EQ(flow::sheets_command("vorlantic", "crypt", {"DLEV1.MOD", "DLEV2.MOD"}, "", 40),
+    EXPECT_EQ(flow::sheets_command("vorlantic", "crypt", {"DLEV1.MOD", "DLEV2.MOD"}, {}, "", 40),
               "vorlantic-sheet --theme crypt DLEV*.MOD");
+    // The pattern would take in what an earlier, longer run left beside them.
+    EXPECT_EQ(
+        flow::sheets_command("vorlantic", "", {"DLEV1.MOD", "DLEV2.MOD"}, {"DLEV3.MOD"}, "", 20),
+        "vorlantic-sheet DLEV1.MOD DLEV2.MOD");
 }
 
 TEST(commands, TheRebuildCommandCarriesEveryOptionThatShapedTheFiles) {

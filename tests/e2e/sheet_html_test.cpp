@@ -601,8 +601,10 @@ TEST_F(HtmlPage, TheKeyboardReachesEveryControlAndTheReaderNamesThem) {
     EXPECT_TRUE(page.wait_for("document.activeElement.id === 'room-7'"));
     EXPECT_EQ(page.eval("document.querySelector('article.room.current').dataset.room"), "7");
 
-    // The arrows move between a monster's boxes, the space bar ticks one.
-    page.eval("document.querySelector('.boxes .box').focus()");
+    // The arrows move between a monster's boxes, the space bar ticks one: the first monster of
+    // more than one hit point, as the levels are built afresh for each run of the tests.
+    page.eval("document.querySelector('.boxes .box[data-point=\"2\"]').closest('.boxes')"
+              ".querySelector('.box').focus()");
     ASSERT_TRUE(page.wait_for("document.activeElement.dataset.point === '1'"));
     page.press("ArrowRight");
     EXPECT_TRUE(page.wait_for("document.activeElement.dataset.point === '2'"))

@@ -2,6 +2,7 @@
 #include "sheet/out/html.hpp"
 
 #include "sheet/draw/picture.hpp"
+#include "sheet/out/book.hpp"
 #include "sheet/out/html_assets.hpp"
 #include "sheet/out/html_key.hpp"
 #include "sheet/out/html_map.hpp"
@@ -148,12 +149,13 @@ void zoom_tools(Markup& out) {
 
 // A level's section: its map and, for the gamemaster, its key. In a book it has a heading of
 // its own and every id begins with its place.
-void level_section(Markup& out, const PageLevel& page, int grid, std::size_t place, bool book) {
+void level_section(Markup& out, const PageLevel& page, int grid, std::size_t place, bool book,
+                   const std::string& stairs) {
     const Level& level = *page.level;
     const bool gamemaster = !page.plan->players;
     const std::string ids = book ? "l" + std::to_string(place) + "-" : "";
     const int depth = book ? 3 : 2;
-    const std::string key = gamemaster ? key_markup(level, *page.plan, ids, depth) : "";
+    const std::string key = gamemaster ? key_markup(level, *page.plan, ids, depth, stairs) : "";
 
     out.open("section", {{"class", "level"},
                          {"id", "level-" + std::to_string(place)},
@@ -194,8 +196,11 @@ std::string page(const std::vector<PageLevel>& levels, int grid, const std::stri
                     "Skip to the key");
     top_bar(out, title, subtitle, gamemaster, book ? &levels : nullptr);
     out.open("main");
+    std::vector<BookEntry> entries;
+    for (const PageLevel& level : levels)
+        entries.push_back({level.level->file, level.level->dungeon_level, 0, 0});
     for (std::size_t k = 0; k < levels.size(); ++k)
-        level_section(out, levels[k], grid, k + 1, book);
+        level_section(out, levels[k], grid, k + 1, book, book ? stairs_of(entries, k) : "");
     out.close("main");
     out.open("script").raw(PAGE_SCRIPT).close("script");
     out.close("body").close("html");

@@ -109,9 +109,11 @@ void entry_contents(Markup& out, const Room& room) {
     if (!room.contents.empty()) labelled(out, "contents", "Contents", counted(room.contents));
 }
 
-void entry_stairs(Markup& out, const Room& room) {
+void entry_stairs(Markup& out, const Room& room, std::string_view stairs) {
     if (room.stairs)
-        labelled(out, "stairs", "Stairs", "leading to the surface or to a level below.");
+        labelled(out, "stairs", "Stairs",
+                 stairs.empty() ? "leading to the surface or to a level below."
+                                : std::string(stairs));
 }
 
 void entry_exits(Markup& out, const RoomExits* exits) {
@@ -119,7 +121,7 @@ void entry_exits(Markup& out, const RoomExits* exits) {
 }
 
 void room_entry(Markup& out, const Level& level, const Room& room, const RoomExits* exits,
-                std::string_view ids, int depth) {
+                std::string_view stairs, std::string_view ids, int depth) {
     const std::string id = std::string(ids) + "room-" + std::to_string(room.number);
     out.open("article", {{"class", room.empty ? "room empty" : "room"},
                          {"id", id},
@@ -127,13 +129,13 @@ void room_entry(Markup& out, const Level& level, const Room& room, const RoomExi
                          {"aria-labelledby", id + "-title"},
                          {"tabindex", "-1"}});
     entry_heading(out, room, ids, depth);
-    entry_exits(out, exits);
     entry_description(out, room);
+    entry_exits(out, exits);
     entry_monsters(out, level, room);
     entry_treasure(out, room, depth);
     entry_trap(out, room);
     entry_contents(out, room);
-    entry_stairs(out, room);
+    entry_stairs(out, room, stairs);
     out.close("article");
 }
 
@@ -191,7 +193,8 @@ void roaming_section(Markup& out, const Level& level, int depth) {
 
 } // namespace
 
-std::string key_markup(const Level& level, const Plan& plan, std::string_view ids, int depth) {
+std::string key_markup(const Level& level, const Plan& plan, std::string_view ids, int depth,
+                       std::string_view stairs) {
     const Guide* guide = plan.guide.regions > 0 ? &plan.guide : nullptr;
     Markup out;
     note_section(out, level, depth);
@@ -200,8 +203,8 @@ std::string key_markup(const Level& level, const Plan& plan, std::string_view id
     out.open("section", {{"class", "entries"}});
     out.element(heading_tag(depth), {}, "Rooms");
     for (const Room& room : level.rooms)
-        room_entry(out, level, room, guide != nullptr ? guide->exits_of(room.number) : nullptr, ids,
-                   depth + 1);
+        room_entry(out, level, room, guide != nullptr ? guide->exits_of(room.number) : nullptr,
+                   stairs, ids, depth + 1);
     out.close("section");
     return out.take();
 }

@@ -235,6 +235,10 @@ TEST(sheet_html, TheBookHoldsEveryLevelWithIdsOfItsOwn) {
     EXPECT_EQ(count_of(book, " id=\"l2-room-3\""), 1);
     EXPECT_EQ(count_of(book, " id=\"room-3\""), 0);
     EXPECT_NE(book.find("href=\"#level-2\">Dungeon level 6</a>"), std::string::npos);
+    // The stairs say to which of the book's levels they lead.
+    EXPECT_NE(book.find("<strong>Stairs</strong> down to level 6."), std::string::npos);
+    EXPECT_NE(book.find("<strong>Stairs</strong> up to level 5."), std::string::npos);
+    EXPECT_EQ(book.find("to the surface or to a level below"), std::string::npos);
     // Each level's ticks are kept apart.
     static const std::regex store("data-store=\"([^\"]*)\"");
     std::set<std::string> stores;

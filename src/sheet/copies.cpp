@@ -24,7 +24,7 @@ Plans make_plans(const Level& level, const Options& options) {
         plans.image = make_plan(level, {true, options.numbers, tabletop}, joins);
     }
     if (wanted(Format::html) || (!options.book.empty() && web_book(options.book)))
-        plans.players = make_plan(level, {true, false, pictures}, joins);
+        plans.players = make_plan(level, {true, options.numbers, pictures}, joins);
     return plans;
 }
 

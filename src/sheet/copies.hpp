@@ -15,7 +15,8 @@ struct Plans {
     Plan picture;
     Plan sight;   // the .dd2vtt's walls and portals
     Plan image;   // the .dd2vtt's picture
-    Plan players; // the web page's players' view: no secret door, number, stairs or suggestion
+    Plan players; // the web page's players' view: no secret door, stairs or suggestion, no
+                  // number unless --numbers asks
 };
 
 Plans make_plans(const Level& level, const Options& options);

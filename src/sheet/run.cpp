@@ -97,7 +97,7 @@ std::string make_format(const Options& options, const Level& level, const Plans&
         break;
     }
     case Format::html:
-        file.write(html_page({&level, &plan, &plans.players}, svg_grid(options)));
+        file.write(html_page({&level, &plan, &plans.players}, svg_grid(options), options.look));
         break;
     }
     return said;

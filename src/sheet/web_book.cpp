@@ -27,7 +27,7 @@ std::string make_web_book(const Options& options) {
         pages.push_back({&levels[k], &plans[k].picture, &plans[k].players});
     OutputFile file(options.book);
     file.write(html_book(pages, svg_grid(options),
-                         std::filesystem::path(options.book).filename().string()));
+                         std::filesystem::path(options.book).filename().string(), options.look));
     file.commit();
     return file.path() + " (" + std::to_string(levels.size()) +
            (levels.size() == 1 ? " level)" : " levels)");

@@ -149,8 +149,8 @@ void zoom_tools(Markup& out) {
 
 // A level's section: its map and, for the gamemaster, its key. In a book it has a heading of
 // its own and every id begins with its place.
-void level_section(Markup& out, const PageLevel& page, int grid, std::size_t place, bool book,
-                   const std::string& stairs) {
+void level_section(Markup& out, const PageLevel& page, int grid, const Look& look,
+                   std::size_t place, bool book, const std::string& stairs) {
     const Level& level = *page.level;
     const bool gamemaster = !page.plan->players;
     const std::string ids = book ? "l" + std::to_string(place) + "-" : "";
@@ -174,7 +174,7 @@ void level_section(Markup& out, const PageLevel& page, int grid, std::size_t pla
                      {"tabindex", "0"},
                      {"role", "region"},
                      {"aria-label", "Map: zoom with + and \u2212, move with the arrow keys"}});
-    out.raw(map_markup(level, gamemaster ? page.plan : nullptr, *page.players, grid, ids));
+    out.raw(map_markup(level, gamemaster ? page.plan : nullptr, *page.players, grid, ids, look));
     out.close("div").close("div");
     if (gamemaster) {
         out.open("div", {{"class", "key"}, {"id", ids + "key"}, {"tabindex", "-1"}});
@@ -184,8 +184,9 @@ void level_section(Markup& out, const PageLevel& page, int grid, std::size_t pla
     out.close("section");
 }
 
-std::string page(const std::vector<PageLevel>& levels, int grid, const std::string& title,
-                 const std::string& subtitle, const std::string& file, bool book) {
+std::string page(const std::vector<PageLevel>& levels, int grid, const Look& look,
+                 const std::string& title, const std::string& subtitle, const std::string& file,
+                 bool book) {
     const bool gamemaster = !levels.front().plan->players;
     Markup out;
     head(out, title, file);
@@ -200,7 +201,7 @@ std::string page(const std::vector<PageLevel>& levels, int grid, const std::stri
     for (const PageLevel& level : levels)
         entries.push_back({level.level->file, level.level->dungeon_level, 0, 0});
     for (std::size_t k = 0; k < levels.size(); ++k)
-        level_section(out, levels[k], grid, k + 1, book, book ? stairs_of(entries, k) : "");
+        level_section(out, levels[k], grid, look, k + 1, book, book ? stairs_of(entries, k) : "");
     out.close("main");
     out.open("script").raw(PAGE_SCRIPT).close("script");
     out.close("body").close("html");
@@ -210,14 +211,15 @@ std::string page(const std::vector<PageLevel>& levels, int grid, const std::stri
 
 } // namespace
 
-std::string html_page(const PageLevel& level, int grid) {
+std::string html_page(const PageLevel& level, int grid, const Look& look) {
     const std::string title = title_of(*level.level);
     const std::string subtitle =
         subtitle_of(*level.level, *level.plan) + " \u00b7 " + file_name(level.level->file);
-    return page({level}, grid, title, subtitle, file_name(level.level->file), false);
+    return page({level}, grid, look, title, subtitle, file_name(level.level->file), false);
 }
 
-std::string html_book(const std::vector<PageLevel>& levels, int grid, std::string_view name) {
+std::string html_book(const std::vector<PageLevel>& levels, int grid, std::string_view name,
+                      const Look& look) {
     std::string numbers;
     for (std::size_t k = 0; k < levels.size(); ++k) {
         if (k > 0) numbers += k + 1 == levels.size() ? " and " : ", ";
@@ -225,7 +227,7 @@ std::string html_book(const std::vector<PageLevel>& levels, int grid, std::strin
     }
     const std::string title =
         levels.size() == 1 ? title_of(*levels.front().level) : "Dungeon levels " + numbers;
-    return page(levels, grid, title, std::string(name), std::string(name), true);
+    return page(levels, grid, look, title, std::string(name), std::string(name), true);
 }
 
 } // namespace sheet

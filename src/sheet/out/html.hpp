@@ -5,6 +5,7 @@
 // network; the module's words are put in as text, never into the script.
 #pragma once
 
+#include "sheet/draw/picture.hpp"
 #include "sheet/plan/plan.hpp"
 #include "sheet/read/level.hpp"
 
@@ -20,10 +21,11 @@ struct PageLevel {
     const Plan* players; // the players' view of the map
 };
 
-// The page of one level, its pictures made at grid pixels a square.
-std::string html_page(const PageLevel& level, int grid);
+// The page of one level, its pictures made at grid pixels a square in the look's style and scale.
+std::string html_page(const PageLevel& level, int grid, const Look& look = {});
 
 // One page of several levels, one shown at a time; name is the book's file name.
-std::string html_book(const std::vector<PageLevel>& levels, int grid, std::string_view name);
+std::string html_book(const std::vector<PageLevel>& levels, int grid, std::string_view name,
+                      const Look& look = {});
 
 } // namespace sheet

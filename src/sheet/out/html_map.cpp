@@ -105,8 +105,8 @@ std::string scoped_svg(std::string_view svg, std::string_view prefix) {
 }
 
 std::string map_markup(const Level& level, const Plan* gamemaster, const Plan& players, int grid,
-                       std::string_view ids) {
-    const PictureLayout layout = raster_layout(level, players, grid);
+                       std::string_view ids, const Look& look) {
+    const PictureLayout layout = raster_layout(level, players, grid, look);
     const std::string name = title_of(level);
     Markup out;
     out.open("svg", {{"class", "map"},
@@ -116,7 +116,7 @@ std::string map_markup(const Level& level, const Plan* gamemaster, const Plan& p
                      {"aria-label", "Map of " + name}});
     out.open("g", {{"class", "zoom"}});
     if (gamemaster != nullptr) {
-        const PictureLayout own = raster_layout(level, *gamemaster, grid);
+        const PictureLayout own = raster_layout(level, *gamemaster, grid, look);
         out.open("g", {{"class", "picture gm"}, {"aria-hidden", "true"}});
         out.raw(scoped_svg(picture_svg(level, *gamemaster, own), std::string(ids) + "gm-"));
         out.close("g");

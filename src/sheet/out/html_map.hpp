@@ -4,6 +4,7 @@
 // page's script zooms and pans, and over every room a link to its entry in the key.
 #pragma once
 
+#include "sheet/draw/picture.hpp"
 #include "sheet/plan/plan.hpp"
 #include "sheet/read/level.hpp"
 
@@ -17,8 +18,9 @@ namespace sheet {
 std::string scoped_svg(std::string_view svg, std::string_view prefix);
 
 // The map's markup. With no gamemaster's plan (the players' copy) it holds the players' picture
-// alone and no room links. ids begins every id the map makes ("" on a page of one level).
+// alone and no room links. ids begins every id the map makes ("" on a page of one level); the
+// look is the map's style and scale.
 std::string map_markup(const Level& level, const Plan* gamemaster, const Plan& players, int grid,
-                       std::string_view ids);
+                       std::string_view ids, const Look& look = {});
 
 } // namespace sheet

@@ -217,6 +217,17 @@ TEST(sheet_html, ThePagesPolicyLetsItsOwnScriptRunAndFetchesNothing) {
         EXPECT_EQ(named.find(outside), std::string::npos) << outside;
 }
 
+// The page's map is drawn in the style and at the scale the command line asked for.
+TEST(sheet_html, TheMapTakesTheLookAskedFor) {
+    const Level level = large_level();
+    const sheet::Plan plan = sheet::make_plan(level, false);
+    const sheet::Plan players = sheet::make_plan(level, true);
+    const sheet::Look look{*sheet::style_named("ink"), *sheet::parse_scale("1.5 m")};
+    const std::string page = sheet::html_page({&level, &plan, &players}, 20, look);
+    EXPECT_EQ(count_of(page, sheet::scale_caption(look.scale)), 2); // both views
+    EXPECT_EQ(page.find("5 feet"), std::string::npos);
+}
+
 TEST(sheet_html, TheBookHoldsEveryLevelWithIdsOfItsOwn) {
     Level first = large_level();
     Level second = large_level();

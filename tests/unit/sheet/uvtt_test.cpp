@@ -101,9 +101,11 @@ TEST(sheet_uvtt, TheImageHidesWhatThePlayersCopyHidesAndTheGamemasterKeepsTheSec
         }
     }
     sheet::Options numbered;
-    numbered.formats = {sheet::Format::uvtt};
+    numbered.formats = {sheet::Format::uvtt, sheet::Format::html};
     numbered.numbers = true;
-    EXPECT_EQ(sheet::make_plans(level, numbered).image.rooms.size(), bare.rooms.size());
+    const sheet::Plans plans = sheet::make_plans(level, numbered);
+    EXPECT_EQ(plans.image.rooms.size(), bare.rooms.size());
+    EXPECT_EQ(plans.players.rooms.size(), bare.rooms.size()); // the web page's players' view
 }
 
 TEST(sheet_uvtt, TheGridFillsTheLongSideUpTo8192PixelsUnlessAskedFor) {

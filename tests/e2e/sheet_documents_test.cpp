@@ -357,6 +357,11 @@ TEST_F(SheetDocuments, TheSvgKeepsItsTextAsText) {
           ">Room number</text>", ">1 square = 1.5 metres</text>", ">metres</text>", ">N</text>"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
     EXPECT_EQ(svg.find("<symbol"), std::string::npos) << "no text is drawn as glyph outlines";
+    // A room's number and a join's label, set letter by letter, are each found as they read.
+    const int rooms = room_headings(module("DLEV1.MOD"));
+    ASSERT_GE(rooms, 10);
+    EXPECT_EQ(count_of(svg, ">" + std::to_string(rooms) + "</text>"), 1);
+    EXPECT_EQ(count_of(svg, ">J1</text>"), 1);
 }
 
 TEST_F(SheetDocuments, PapersAreEverySizeThePaperLibraryKnowsAndTheFolderIsMade) {

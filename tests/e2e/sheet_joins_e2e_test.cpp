@@ -177,7 +177,7 @@ TEST(SheetJoinsNone, MakesTheFilesOfBefore) {
                      std::ios::binary);
     dir.write("small.mod", std::string(std::istreambuf_iterator<char>(in), {}));
     const std::pair<const char*, const char*> files[] = {
-        {"svg", "92605b824a2853f9bc238fe83281c3b2faaa65ec19a68787c62436574c58c447"},
+        {"svg", "fd0e60d07ad6267cbd37a550306256465a46aa8fc36459102d3126fcc7111429"},
         {"png", "bbf60eac5d6bf06a6d3e8cbf3e592c95b6f9280b01834e4bf2586dc7e8ff4363"},
         {"pdf", "f100a5e995b205d9de416e98b9c31941df3af9381b121521eb92718f9dc34bc9"},
     };

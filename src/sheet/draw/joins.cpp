@@ -58,18 +58,10 @@ void draw_doorway(cairo_t* cr, Segment span) {
 // the digit after it. Each letter has a halo of the ground it stands on.
 void draw_label(cairo_t* cr, int number, Point at, Colour ground) {
     auto not_j = [](char letter) { return letter != 'J'; };
-    for (const InkLetter& letter : set_by_ink(cr, "J" + std::to_string(number), style::FONT_BOLD,
-                                              style::JOIN_LABEL_SIZE, at.x, at.y, not_j)) {
-        cairo_save(cr);
-        cairo_move_to(cr, letter.x, letter.y);
-        add_text_path(cr, letter.layout.get());
-        set_colour(cr, ground);
-        cairo_set_line_width(cr, 0.35);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr);
-        cairo_restore(cr);
-        show(cr, letter.layout.get(), letter.x, letter.y, style::JOIN_EDGE);
-    }
+    show_letters(cr,
+                 set_by_ink(cr, "J" + std::to_string(number), style::FONT_BOLD,
+                            style::JOIN_LABEL_SIZE, at.x, at.y, not_j),
+                 style::JOIN_EDGE, 0.35, ground);
 }
 
 // An arrow from tail to tip: a shaft and a filled head.

@@ -137,9 +137,8 @@ void draw_centred(cairo_t* cr, const std::string& text, Point at, double size, C
 // A room's number, digit by digit: the font's digits are all as wide as its widest, which
 // leaves a "1" standing apart from its neighbour.
 void draw_number(cairo_t* cr, int number, Point at, double size, Colour colour) {
-    for (const InkLetter& digit :
-         set_by_ink(cr, std::to_string(number), style::FONT_BOLD, size, at.x, at.y))
-        show(cr, digit.layout.get(), digit.x, digit.y, colour);
+    show_letters(cr, set_by_ink(cr, std::to_string(number), style::FONT_BOLD, size, at.x, at.y),
+                 colour);
 }
 
 void draw_secret_door(cairo_t* cr, Segment span, const Style& s) {

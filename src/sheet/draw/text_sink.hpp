@@ -8,8 +8,16 @@
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <vector>
 
 namespace sheet {
+
+// A layout of one letter with its top left at (x, y).
+struct PlacedLetter {
+    PangoLayout* layout;
+    double x;
+    double y;
+};
 
 class TextSink {
   public:
@@ -18,6 +26,9 @@ class TextSink {
     // of that width in halo_colour around its letters when halo > 0.
     virtual void text(cairo_t* cr, PangoLayout* layout, double x, double y, style::Colour colour,
                       double halo, style::Colour halo_colour) = 0;
+    // Letters set one by one that read as one word (a room's number, a join's label).
+    virtual void letters(cairo_t* cr, const std::vector<PlacedLetter>& letters,
+                         style::Colour colour, double halo, style::Colour halo_colour) = 0;
 };
 
 // The sink set on this thread, or nullptr.

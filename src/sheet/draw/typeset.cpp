@@ -241,4 +241,23 @@ void release_fonts() {
     FcFini();
 }
 
+void show_letters(cairo_t* cr, const std::vector<InkLetter>& letters, style::Colour colour,
+                  double halo, style::Colour halo_colour) {
+    {
+        std::lock_guard<std::mutex> hold(text_lock());
+        if (TextSink* sink = text_sink()) {
+            std::vector<PlacedLetter> placed;
+            for (const InkLetter& letter : letters)
+                placed.push_back({letter.layout.get(), letter.x, letter.y});
+            return sink->letters(cr, placed, colour, halo, halo_colour);
+        }
+    }
+    for (const InkLetter& letter : letters) {
+        if (halo > 0)
+            show_with_halo(cr, letter.layout.get(), letter.x, letter.y, colour, halo, halo_colour);
+        else
+            show(cr, letter.layout.get(), letter.x, letter.y, colour);
+    }
+}
+
 } // namespace sheet

@@ -77,6 +77,10 @@ void add_text_path(cairo_t* cr, PangoLayout* layout);
 // Draws the layout as show does, its letters ringed by a halo of that width in halo_colour.
 void show_with_halo(cairo_t* cr, PangoLayout* layout, double x, double y, style::Colour colour,
                     double halo, style::Colour halo_colour);
+// Draws letters set by set_by_ink, with a halo where halo > 0; text kept as text keeps them
+// as one word.
+void show_letters(cairo_t* cr, const std::vector<InkLetter>& letters, style::Colour colour,
+                  double halo = 0, style::Colour halo_colour = {});
 
 // A context for measuring only (1 user unit = 1 pixel).
 class Measure {

@@ -29,24 +29,37 @@ std::string rgb(style::Colour c) {
     return "rgb(" + channel(c.r) + "," + channel(c.g) + "," + channel(c.b) + ")";
 }
 
+// The font, colours and halo of a text element.
+std::string text_style(PangoLayout* layout, style::Colour colour, double halo,
+                       style::Colour halo_colour) {
+    const PangoFontDescription* font = pango_layout_get_font_description(layout);
+    const double size = pango_font_description_get_size(font) / double(PANGO_SCALE);
+    std::string style = "font-family=\"" + escaped(pango_font_description_get_family(font)) +
+                        "\" font-size=\"" + number(size) + "\"";
+    if (pango_font_description_get_weight(font) >= PANGO_WEIGHT_SEMIBOLD)
+        style += " font-weight=\"bold\"";
+    style += " fill=\"" + rgb(colour) + "\"";
+    if (halo > 0)
+        style += " stroke=\"" + rgb(halo_colour) + "\" stroke-width=\"" + number(halo) +
+                 "\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
+    return style;
+}
+
+std::string transform_of(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return "transform=\"matrix(" + number(m.xx) + " " + number(m.yx) + " " + number(m.xy) + " " +
+           number(m.yy) + " " + number(m.x0) + " " + number(m.y0) + ")\"";
+}
+
 // The picture's text as SVG text elements, each line of a layout at its baseline in the font
 // the layout sets, under the transformation it was drawn with.
 class SvgText final : public TextSink {
   public:
     void text(cairo_t* cr, PangoLayout* layout, double x, double y, style::Colour colour,
               double halo, style::Colour halo_colour) override {
-        cairo_matrix_t m;
-        cairo_get_matrix(cr, &m);
-        const PangoFontDescription* font = pango_layout_get_font_description(layout);
-        const double size = pango_font_description_get_size(font) / double(PANGO_SCALE);
-        const bool bold = pango_font_description_get_weight(font) >= PANGO_WEIGHT_SEMIBOLD;
-        std::string style = "font-family=\"" + escaped(pango_font_description_get_family(font)) +
-                            "\" font-size=\"" + number(size) + "\"";
-        if (bold) style += " font-weight=\"bold\"";
-        style += " fill=\"" + rgb(colour) + "\"";
-        if (halo > 0)
-            style += " stroke=\"" + rgb(halo_colour) + "\" stroke-width=\"" + number(halo) +
-                     "\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
+        const std::string lead = "<text xml:space=\"preserve\" " + transform_of(cr) + " x=\"";
+        const std::string style = text_style(layout, colour, halo, halo_colour);
         const std::string_view all = pango_layout_get_text(layout);
         PangoLayoutIter* line = pango_layout_get_iter(layout);
         do {
@@ -57,13 +70,31 @@ class SvgText final : public TextSink {
             const std::string_view words = all.substr(static_cast<std::size_t>(at->start_index),
                                                       static_cast<std::size_t>(at->length));
             if (words.find_first_not_of(' ') == std::string_view::npos) continue;
-            elements_ += "<text xml:space=\"preserve\" transform=\"matrix(" + number(m.xx) + " " +
-                         number(m.yx) + " " + number(m.xy) + " " + number(m.yy) + " " +
-                         number(m.x0) + " " + number(m.y0) + ")\" x=\"" +
-                         number(x + extent.x / double(PANGO_SCALE)) + "\" y=\"" +
+            elements_ += lead + number(x + extent.x / double(PANGO_SCALE)) + "\" y=\"" +
                          number(y + baseline) + "\" " + style + ">" + escaped(words) + "</text>\n";
         } while (pango_layout_iter_next_line(line));
         pango_layout_iter_free(line);
+    }
+
+    // One element, a position for each letter, so that "26" or "J4" is found as it reads.
+    void letters(cairo_t* cr, const std::vector<PlacedLetter>& letters, style::Colour colour,
+                 double halo, style::Colour halo_colour) override {
+        if (letters.empty()) return;
+        std::string xs;
+        std::string words;
+        double y = 0;
+        for (const PlacedLetter& letter : letters) {
+            PangoLayoutIter* line = pango_layout_get_iter(letter.layout);
+            PangoRectangle extent;
+            pango_layout_iter_get_line_extents(line, nullptr, &extent);
+            y = letter.y + pango_layout_iter_get_baseline(line) / double(PANGO_SCALE);
+            pango_layout_iter_free(line);
+            xs += (xs.empty() ? "" : " ") + number(letter.x + extent.x / double(PANGO_SCALE));
+            words += pango_layout_get_text(letter.layout);
+        }
+        elements_ += "<text " + transform_of(cr) + " x=\"" + xs + "\" y=\"" + number(y) + "\" " +
+                     text_style(letters.front().layout, colour, halo, halo_colour) + ">" +
+                     escaped(words) + "</text>\n";
     }
 
     const std::string& elements() const { return elements_; }

@@ -122,8 +122,18 @@ SharedLayout shared_layout(cairo_t* cr, const std::string& text, double size, do
 } // namespace
 
 std::string join_text(const JoinEntry& join) {
-    std::string text = "J" + std::to_string(join.number) + ": from " + place_text(join.from) +
-                       " to " + place_text(join.to) + ", ";
+    std::string from = place_text(join.from);
+    std::string to = place_text(join.to);
+    // Two pieces told by the same room read alike: their map cells tell them apart.
+    auto cell = [](const Place& place) {
+        return " (map row " + std::to_string(place.row) + ", column " + std::to_string(place.col) +
+               ")";
+    };
+    if (from == to) {
+        from += cell(join.from);
+        to += cell(join.to);
+    }
+    std::string text = "J" + std::to_string(join.number) + ": from " + from + " to " + to + ", ";
     if (join.doorway) return text + "a doorway through the wall between them";
     text += std::to_string(join.length) + (join.length == 1 ? " square" : " squares");
     if (join.narrow) text += ", one square wide";

@@ -237,6 +237,21 @@ TEST(sheet_joins, ARegionTheRockLeavesNoRoomForIsJoinedNarrowOrAcrossTheWater) {
     }
 }
 
+// Two chambers on the same side of one room are told apart by their map cells.
+TEST(sheet_joins, AJoinsEndsThatReadAlikeAreToldByTheirCells) {
+    sheet::JoinEntry join;
+    join.number = 2;
+    join.from = {0, true, 42, sheet::Compass::north, 3, 10};
+    join.to = {0, true, 42, sheet::Compass::north, 5, 12};
+    join.length = 4;
+    EXPECT_EQ(sheet::join_text(join),
+              "J2: from the chamber north of room 42 (map row 3, column 10) to the chamber north "
+              "of room 42 (map row 5, column 12), 4 squares");
+    join.to.toward = sheet::Compass::east;
+    EXPECT_EQ(sheet::join_text(join),
+              "J2: from the chamber north of room 42 to the chamber east of room 42, 4 squares");
+}
+
 // The key's paragraph on the joins owns up to each thing they could not do as the others do.
 TEST(sheet_joins, TheKeySaysWhereAJoinIsNarrowWadesOrARegionStaysApart) {
     const sheet::Level level = level_of(grid_of(8));

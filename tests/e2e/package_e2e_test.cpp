@@ -328,7 +328,9 @@ TEST_F(Package, SayWhatTheyAreAndWhatEachNeeds) {
          {"libc6", "libncursesw6", "libstdc++6", "vorlantic-data (= " + VERSION + ")"},
          {"libcairo2", "libpango", "libpaper1", "libglib2.0-0"}},
         // Printing loads the CUPS client library when a level or a sheet is printed.
-        {"vorlantic", "Recommends", {"libcups2", "vorlantic-sheet"}, {}},
+        // The sheet program and its Cairo and Pango only where asked for.
+        {"vorlantic", "Recommends", {"libcups2"}, {"vorlantic-sheet"}},
+        {"vorlantic", "Suggests", {"cups", "vorlantic-sheet"}, {}},
         {"vorlantic", "Built-Using", {"hershey-fonts (= "}, {}},
         {"vorlantic-sheet",
          "Depends",

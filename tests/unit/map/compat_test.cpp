@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "dlev/shapes.hpp"
 #include "map/compat.hpp"
 #include "map_support.hpp"
 
@@ -145,6 +146,19 @@ TEST_F(Compat, TheAdmittedSetsAnswerAsTheTestsDo) {
             ASSERT_EQ(map::x, 4);
         }
     }
+}
+
+// The open sides as the tile catalogue lists them, typed here once more so that a slip in the
+// shapes they are derived from shows.
+TEST_F(Compat, TheShapesOpenTheSidesTheCatalogueLists) {
+    EXPECT_EQ(dlev::open_at(dlev::Side::top),
+              tiles({3, 4, 5, 7, 8, 10, 11, 15, 18, 19, 22, 23, 24, 30, 32, 35, 38}));
+    EXPECT_EQ(dlev::open_at(dlev::Side::bottom),
+              tiles({1, 2, 5, 6, 8, 10, 14, 15, 20, 21, 22, 23, 25, 30, 32, 36, 38}));
+    EXPECT_EQ(dlev::open_at(dlev::Side::left),
+              tiles({1, 3, 5, 6, 7, 8, 9, 12, 16, 19, 20, 23, 26, 29, 31, 32, 33, 34, 38}));
+    EXPECT_EQ(dlev::open_at(dlev::Side::right),
+              tiles({2, 4, 5, 6, 7, 8, 9, 13, 16, 18, 21, 22, 27, 28, 31, 32, 33, 34, 38}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // back, status 1, and what was written before left whole.
 #include "dialogue.hpp"
 #include "harness.hpp"
+#include "support/map_text.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -49,19 +50,10 @@ bool screen_says(Terminal& term, const std::string& text) {
     return term.flat_text().find(text) != std::string::npos;
 }
 
-// The complete lines of a module file, split at its CR LF line ends.
-std::vector<std::string> dos_lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t at; (at = bytes.find("\r\n", start)) != std::string::npos; start = at + 2)
-        lines.push_back(bytes.substr(start, at - start));
-    return lines;
-}
-
 // Where the roaming monster table's entries begin in the module file of dungeon level n, once
 // the whole small map and the whole header stand before them; npos when they do not.
 std::size_t after_map_and_header(const std::string& module, int n) {
-    std::vector<std::string> lines = dos_lines(module);
+    std::vector<std::string> lines = testing_support::crlf_lines(module);
     if (lines.size() < MAP_LINES + 19) return std::string::npos;
     bool whole = lines[MAP_LINES / 2] == CUT_LINE && lines[MAP_LINES] == std::string(56, '=') &&
                  lines[MAP_LINES + 3] == std::string(25, ' ') + "LEVEL " + std::to_string(n) &&
@@ -77,7 +69,7 @@ std::size_t after_map_and_header(const std::string& module, int n) {
 
 // The room numbers the map of a module file shows, in increasing order.
 std::vector<int> map_numbers(const std::string& module) {
-    std::vector<std::string> lines = dos_lines(module);
+    std::vector<std::string> lines = testing_support::crlf_lines(module);
     std::vector<int> numbers;
     static const std::regex number("[0-9]+");
     for (std::size_t line = 0; line < MAP_LINES && line < lines.size(); ++line)
@@ -227,7 +219,9 @@ const ModuleFault PERMISSION_FAULTS[] = {
     {"DLEV1.MOD made read-only during level 1", 1, nullptr,
      [](const e2e::Scratch& d) { fs::permissions(d / "DLEV1.MOD", fs::perms::owner_read); },
      "Permission denied",
-     [](const e2e::Scratch& d) { EXPECT_EQ(dos_lines(d.read("DLEV1.MOD")).size(), MAP_LINES); },
+     [](const e2e::Scratch& d) {
+         EXPECT_EQ(testing_support::crlf_lines(d.read("DLEV1.MOD")).size(), MAP_LINES);
+     },
      "DLEV1.MOD (incomplete: Permission denied)"},
 };
 
@@ -565,7 +559,7 @@ TEST_P(Stopped, RestoresTheTerminalSaysSoAndKeepsWhatWasWritten) {
         EXPECT_TRUE(module_complete(first_level, 1));
         EXPECT_EQ(dir.read("DLEV1.MOD"), first_level);
         EXPECT_EQ(dir.read("DLEV2.MOD"), second_level);
-        EXPECT_EQ(dos_lines(second_level).size(), MAP_LINES);
+        EXPECT_EQ(testing_support::crlf_lines(second_level).size(), MAP_LINES);
     } else if (place == Place::paper_prompt) {
         // The printer job of the level under way still goes out; with no print server it lands
         // in DLEV1.PRN, holding the map the level printed.
@@ -621,7 +615,7 @@ TEST_F(Faults, WindowMadeSmallerWhileLevelsAreBuiltChangesNothingButTheView) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"DLEV1.MOD", "DLEV2.MOD"}));
     for (int n = 1; n <= 2; ++n) {
         std::string module = dir.read("DLEV" + std::to_string(n) + ".MOD");
-        std::vector<std::string> lines = dos_lines(module);
+        std::vector<std::string> lines = testing_support::crlf_lines(module);
         // The large map: 24 map rows of 8 lines on each side of the cut line.
         ASSERT_GT(lines.size(), 385u);
         EXPECT_EQ(lines[192], CUT_LINE);

@@ -3,6 +3,7 @@
 // level loop, the closing notice, the exit status and the terminal it leaves behind.
 #include "dialogue.hpp"
 #include "harness.hpp"
+#include "support/map_text.hpp"
 
 #include <algorithm>
 #include <csignal>
@@ -116,18 +117,9 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
-// The lines of a module file, split at its CR LF line ends.
-std::vector<std::string> dos_lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t at; (at = bytes.find("\r\n", start)) != std::string::npos; start = at + 2)
-        lines.push_back(bytes.substr(start, at - start));
-    return lines;
-}
-
 // Number (from 1) of the map's cut line in a module file; 0 when there is none.
 std::size_t cut_line(const std::string& bytes) {
-    std::vector<std::string> lines = dos_lines(bytes);
+    std::vector<std::string> lines = testing_support::crlf_lines(bytes);
     for (std::size_t at = 0; at < lines.size(); ++at)
         if (lines[at] == std::string(29, '*') + "CUT HERE" + std::string(28, '*')) return at + 1;
     return 0;

@@ -6,6 +6,7 @@
 #include "platform/program_end.hpp"
 #include "platform/random.hpp"
 #include "platform/text_file.hpp"
+#include "support/map_text.hpp"
 
 namespace {
 
@@ -45,14 +46,6 @@ class Printout : public map_support::MapTest {
     }
 };
 
-std::vector<std::string> lines_of(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(bytes.substr(start, end - start));
-    return lines;
-}
-
 // The room numbers in printing order: left strip row by row, then the right strip.
 std::vector<std::string> numbers_in_printing_order(const map_support::ReadMap& read, int size) {
     std::vector<std::string> order;
@@ -74,7 +67,7 @@ TEST_F(Printout, DiskMapOfEachSizeReadsBackAsTheGridWithRoomsNumberedInOrder) {
         map::create_map();
         std::string bytes = print_to_disk();
 
-        std::vector<std::string> lines = lines_of(bytes);
+        std::vector<std::string> lines = testing_support::crlf_lines(bytes);
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(16 * size + 1));
         EXPECT_EQ(bytes.size(), static_cast<std::size_t>(16 * size * 74 + 67));
         EXPECT_EQ(lines[static_cast<std::size_t>(8 * size)],
@@ -133,7 +126,7 @@ TEST_F(Printout, LineOfTheExampleRow) {
     const int row3[] = {2, 9, 8, 9, 9, 1, 17, 17, 17};
     for (int c = 1; c <= 9; ++c)
         map::MAP[3][c] = row3[c - 1];
-    std::vector<std::string> lines = lines_of(print_to_disk());
+    std::vector<std::string> lines = testing_support::crlf_lines(print_to_disk());
     ASSERT_EQ(lines.size(), 129u);
     EXPECT_EQ(lines[19], std::string("      / ") + "        " + "D  5   D" + "        " +
                              "        " + " \\      " + "        " + "        " + "        ");
@@ -193,7 +186,7 @@ TEST_F(Printout, SecretDoorShowsOnEveryCellOfItsKindOnLaterLevelsToo) {
     map::MAP[2][3] = 12;
     map::MAP[6][14] = 12;
     map::MAP[4][5] = 13;
-    std::vector<std::string> lines = lines_of(print_to_disk());
+    std::vector<std::string> lines = testing_support::crlf_lines(print_to_disk());
     ASSERT_EQ(lines.size(), 129u);
     auto cell_row = [&lines](int r, int c, int a) {
         std::size_t line = (c <= 9 ? 0u : 65u) + static_cast<std::size_t>(8 * (r - 1) + a - 1);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/interrupt.hpp"
 
+#include "platform/cpu_limit.hpp"
 #include "platform/program_end.hpp"
 
 #include <csignal>
@@ -33,6 +34,7 @@ void install_stop_handlers() {
     // A CPU time limit that runs out is a stop like these: its first signal comes while the
     // process may still run.
     sigaction(SIGXCPU, &action, nullptr);
+    leave_time_to_stop();
     // A module file that is a pipe whose reader quit is a write error like any other, and so
     // is one that reached the file-size limit: the write then fails with EFBIG.
     std::signal(SIGPIPE, SIG_IGN);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sheet/stops.hpp"
 
+#include "platform/cpu_limit.hpp"
 #include "sheet/out/temporaries.hpp"
 #include "sheet/pool.hpp"
 
@@ -172,6 +173,7 @@ void prepare_process() {
     for (int signal : STOPS)
         sigaddset(&stops, signal);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    platform::leave_time_to_stop();
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, 64u << 10);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);

@@ -88,14 +88,19 @@ std::string monster_table(std::size_t bytes) {
 }
 
 // A CPU time limit that runs out is a stop: the program ends at its next file write or table
-// read, saying so, with what it wrote kept.
-TEST(Limits, ACpuTimeLimitIsAStop) {
+// read, saying so, with what it wrote kept. So does one whose soft and hard limits are one, as
+// a plain `ulimit -t` sets them, where the kernel would kill the run at once.
+// The parameter is the hard limit: one second of soft limit below no hard limit, or both four.
+class CpuLimits : public ::testing::TestWithParam<rlim_t> {};
+
+TEST_P(CpuLimits, ACpuTimeLimitIsAStop) {
     e2e::Scratch dir;
     dir.copy_tables();
-    // About a second of CPU time a level in the plain build; the limit is one second.
+    // About a second of CPU time a level in the plain build; the limit is one or four seconds.
     dir.write("level1.tbl", monster_table(16u << 20));
     Options options(dir.path());
-    options.limits = {soft_limit(RLIMIT_CPU, 1)};
+    const rlim_t hard = GetParam();
+    options.limits = {{RLIMIT_CPU, hard == RLIM_INFINITY ? 1 : hard, hard}};
     Terminal t(options);
     constexpr int LEVELS = 5;
     ASSERT_TRUE(e2e::ask_levels(t, "56", LEVELS)) << t.dump();
@@ -108,6 +113,13 @@ TEST(Limits, ACpuTimeLimitIsAStop) {
     EXPECT_TRUE(t.shows("Files written: DLEV1.MOD")) << t.dump();
     EXPECT_NE(dir.read("DLEV1.MOD").find(CUT_LINE + "\r\n"), std::string::npos);
 }
+
+std::string cpu_limit_name(const ::testing::TestParamInfo<rlim_t>& info) {
+    return info.param == RLIM_INFINITY ? "SoftAlone" : "SoftAndHardAlike";
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CpuLimits, ::testing::Values(RLIM_INFINITY, rlim_t{4}),
+                         cpu_limit_name);
 
 // A table that is there but may not be read says so and why, before any level is begun.
 TEST(Limits, ATableThatMayNotBeReadSaysWhy) {

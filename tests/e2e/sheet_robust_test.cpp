@@ -281,6 +281,12 @@ TEST_F(SheetLimits, EveryStopRemovesTheHiddenTemporaries) {
          {{RLIMIT_CPU, 1, 30}},
          SIGXCPU,
          "stopped by its CPU time limit (SIGXCPU)"},
+        // As a plain `ulimit -t` sets it: the kernel's SIGKILL would come with no warning.
+        {"a CPU time limit whose soft and hard are one",
+         0,
+         {{RLIMIT_CPU, 4, 4}},
+         SIGXCPU,
+         "stopped by its CPU time limit (SIGXCPU)"},
     };
     link_largest("DLEV1.MOD");
     const std::uintmax_t size = fs::file_size(dir / "DLEV1.MOD");

@@ -429,6 +429,9 @@ TEST(SheetRun, AHugeWordIsCutWithAMarkAndItsSheetMade) {
     // A text keeps its first 2,000 characters.
     const std::string text = pdf_text(dir / "DLEV1.pdf");
     EXPECT_NE(text.find(std::to_string(1000000 - 2000) + " more characters]"), std::string::npos);
+    // The outline's titles are cut as the page's lines are: every room bears the name, and a
+    // title of the whole name each would make the PDF megabytes long.
+    EXPECT_LT(fs::file_size(dir / "DLEV1.pdf"), 2u << 20);
 }
 
 // The files a gamemaster edited make their sheets in every format, with a warning for what

@@ -36,8 +36,10 @@ Layout make_layout(cairo_t* cr, std::string_view text, const char* font, double 
 // layout time bounded.
 constexpr std::size_t MAX_TEXT_CHARACTERS = 2000;
 // A run of more characters than this without a blank may break after any character, as Pango
-// otherwise takes time growing with the square of the run's length to wrap it.
-constexpr std::size_t LONG_RUN = 32;
+// otherwise takes time growing with the square of the run's length to wrap it. It is longer
+// than a line of the widest column, so a shorter word goes whole onto the next line where it
+// fits there.
+constexpr std::size_t LONG_RUN = 200;
 
 // Text as it goes into a layout: valid UTF-8, cut at MAX_TEXT_CHARACTERS with its mark, and,
 // for a layout that wraps, with a break allowed (a zero-width space) after each character of a

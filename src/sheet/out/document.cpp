@@ -71,7 +71,9 @@ void PdfDocument::end_page(const std::string& left, int total) {
 int PdfDocument::outline(int parent, const std::string& title, const std::string& anchor,
                          bool open) {
     const std::string target = "dest=" + quoted(anchor);
-    return cairo_pdf_surface_add_outline(surface_, parent, title.c_str(), target.c_str(),
+    // A title is a line of the outline, cut as a line of the page is.
+    const std::string shown = fit_text(title, false);
+    return cairo_pdf_surface_add_outline(surface_, parent, shown.c_str(), target.c_str(),
                                          open ? CAIRO_PDF_OUTLINE_FLAG_OPEN
                                               : static_cast<cairo_pdf_outline_flags_t>(0));
 }

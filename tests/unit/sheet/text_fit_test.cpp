@@ -39,7 +39,7 @@ TEST(sheet_text_fit, RunsLongerThanTheBoundMayBreakAfterEachCharacter) {
         {"a run as long as allowed", run + " " + run, 0},
         {"a run one longer", run + "b", LONG_RUN},
         {"a long run between words", "the " + run + "bc word", LONG_RUN + 1},
-        {"letters beyond ASCII", std::string(40, 'x') + "\u00e9\u00e9", 41},
+        {"letters beyond ASCII", std::string(LONG_RUN + 8, 'x') + "\u00e9\u00e9", LONG_RUN + 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,6 +63,21 @@ TEST(sheet_text_fit, ATextPastTheBoundIsCutWithAMarkOfWhatIsLeftOut) {
     EXPECT_EQ(fit_text(exact, false), exact);
     // Bytes that are not UTF-8 are made so first.
     EXPECT_EQ(fit_text("caf\xe9", false), "caf\ufffd");
+}
+
+// A long word that fits on a line of its own goes there whole rather than break at the end of
+// the line before.
+TEST(sheet_text_fit, AWordThatFitsALineIsNotBroken) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
+    cairo_t* cr = cairo_create(surface);
+    const std::string word(60, 'n');
+    sheet::Layout alone = sheet::make_layout(cr, word, "DejaVu Sans", 9.5);
+    const double width = sheet::extent_of(alone.get()).width + 2;
+    sheet::Layout layout = sheet::make_layout(cr, "Room " + word, "DejaVu Sans", 9.5, width);
+    ASSERT_EQ(pango_layout_get_line_count(layout.get()), 2);
+    EXPECT_EQ(pango_layout_get_line_readonly(layout.get(), 1)->start_index, 5);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 // A 4 MB room name, as the builder accepts in a table, laid out in a narrow column: the layout

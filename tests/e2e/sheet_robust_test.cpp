@@ -335,18 +335,26 @@ TEST(SheetRun, AnAddressSpaceLimitLeavesRoomOrEndsAsOutOfMemory) {
     EXPECT_EQ(ran.status, 0) << "signal " << ran.signal << "\n" << ran.err;
     for (const char* name : {"DLEV1.pdf", "DLEV1.svg", "DLEV1.png", "DLEV1.dd2vtt"})
         EXPECT_TRUE(dir.exists(name)) << name;
-    // Too little to start: the run ends as out of memory, having made nothing.
+    // Too little to start: the run ends as out of memory, having made nothing. A limit that
+    // was enough after all makes every file; the lowest never is.
+    int out_of_memory = 0;
     for (rlim_t megabytes : {40u, 55u, 70u}) {
         SCOPED_TRACE(std::to_string(megabytes) + " MB");
         for (const char* name : {"DLEV1.pdf", "DLEV1.svg", "DLEV1.png", "DLEV1.dd2vtt"})
             fs::remove(dir / name);
         ran = run_sheet(all_formats_of("DLEV1.MOD"), dir.path(),
                         {{RLIMIT_AS, megabytes << 20, RLIM_INFINITY}});
-        if (ran.status == 0) continue; // it was enough after all
+        if (ran.status == 0) {
+            for (const char* name : {"DLEV1.pdf", "DLEV1.svg", "DLEV1.png", "DLEV1.dd2vtt"})
+                EXPECT_TRUE(dir.exists(name)) << name;
+            continue;
+        }
+        ++out_of_memory;
         EXPECT_EQ(ran.status, 1) << "signal " << ran.signal << "\n" << ran.err;
         EXPECT_NE(ran.err.find("vorlantic-sheet: Out of memory"), std::string::npos) << ran.err;
         EXPECT_EQ(names_in(dir.path()), before);
     }
+    EXPECT_GT(out_of_memory, 0) << "40 MB was enough: the test no longer tries running out";
 }
 
 // A call that would lose a file is refused before anything is written, naming the files.

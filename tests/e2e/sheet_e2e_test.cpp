@@ -425,6 +425,52 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
 
 INSTANTIATE_TEST_SUITE_P(GamemasterAndPlayers, TabletopCopies, ::testing::Bool());
 
+// The large fixture has doors in the last column of its map, on the map's east edge: each is a
+// portal of the gamemaster's tabletop map at its place, and a plain one is drawn as a door
+// (not wall) in the PNG and in the SVG as rsvg-convert renders it.
+TEST(SheetEdges, EveryDoorOnTheMapsEastEdgeIsDrawnAndIsAPortal) {
+    e2e::Scratch dir;
+    fs::copy_file(e2e::source_dir() / "tests/fixtures/sheet/large.mod", dir / "DLEV1.MOD");
+    sheet_e2e::Ran ran = run({SHEET, "-f", "png", "-f", "svg", "-f", "uvtt", "--grid", "20",
+                              "--joins=none", "DLEV1.MOD"},
+                             dir.path());
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const Pixels png = Pixels::from_file(dir / "DLEV1.png");
+    ASSERT_TRUE(png.ok());
+    sheet_e2e::Ran rendered = run({"/usr/bin/rsvg-convert", "-w", std::to_string(png.width()), "-h",
+                                   std::to_string(png.height()), "-o", "svg.png", "DLEV1.svg"},
+                                  dir.path());
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+    const Pixels svg = Pixels::from_file(dir / "svg.png");
+    ASSERT_TRUE(svg.ok());
+    const Tabletop tabletop = read_tabletop(dir / "DLEV1.dd2vtt");
+    const testing_support::MapText map = map_of(dir.read("DLEV1.MOD"));
+    auto look = [&](const Pixels& picture, double x, double y) {
+        return sheet_e2e::shade_name(
+            shade_of(picture.at(static_cast<int>((sheet::PICTURE_MARGIN + x) * GRID),
+                                static_cast<int>((sheet::TITLE_BAND + y) * GRID))));
+    };
+    int doors = 0;
+    for (int r = 1; r <= map.rows; ++r) {
+        const char mark = map.at(r, 18)[3][7];
+        if (mark != 'D' && mark != 'S') continue;
+        SCOPED_TRACE("map row " + std::to_string(r) + ", " + std::string(1, mark));
+        ++doors;
+        const double y = 8 * (r - 1) + 4;
+        const auto& portals = tabletop.map["portals"];
+        EXPECT_TRUE(std::any_of(portals.begin(), portals.end(), [&](const nlohmann::json& p) {
+            return p["position"]["x"] == 144.0 && p["position"]["y"] == y;
+        }));
+        // Where a wall would stand, just inside the map's edge.
+        if (mark == 'D') {
+            EXPECT_STRNE(look(png, 143.9, y), "ink");
+            EXPECT_STRNE(look(svg, 143.9, y), "ink");
+            EXPECT_STREQ(look(png, 143.9, y - 1.5), "ink") << "the wall beside the door";
+        }
+    }
+    EXPECT_GE(doors, 3);
+}
+
 TEST_F(Sheet, ThePlayersCopyIsTheMapAloneWithoutSecretDoors) {
     sheet_e2e::Ran ran = sheet({"--players", "-f", "pdf", "-f", "png", "DLEV1.MOD"});
     ASSERT_EQ(ran.status, 0) << ran.err;

@@ -106,6 +106,16 @@ TEST(sheet_uvtt, TheImageHidesWhatThePlayersCopyHidesAndTheGamemasterKeepsTheSec
     const sheet::Plans plans = sheet::make_plans(level, numbered);
     EXPECT_EQ(plans.image.rooms.size(), bare.rooms.size());
     EXPECT_EQ(plans.players.rooms.size(), bare.rooms.size()); // the web page's players' view
+    // The web page's players' view hides what the players' copy hides.
+    sheet::Options page;
+    page.formats = {sheet::Format::html};
+    const sheet::Plan players = sheet::make_plans(level, page).players;
+    EXPECT_TRUE(players.players);
+    EXPECT_FALSE(players.has_secret_doors());
+    EXPECT_FALSE(players.has_stairs());
+    EXPECT_TRUE(players.rooms.empty());
+    EXPECT_TRUE(players.join_labels.empty());
+    EXPECT_TRUE(players.suggested.empty());
 }
 
 TEST(sheet_uvtt, TheGridFillsTheLongSideUpTo8192PixelsUnlessAskedFor) {

@@ -197,6 +197,16 @@ std::string key_markup(const Level& level, const Plan& plan, std::string_view id
                        std::string_view stairs) {
     const Guide* guide = plan.guide.regions > 0 ? &plan.guide : nullptr;
     Markup out;
+    // Why the module is not whole closes the key, as on the PDF's; a file that ends after its
+    // map has only that.
+    auto incomplete = [&] {
+        if (!level.incomplete.empty())
+            out.element("p", {{"class", "incomplete"}}, level.incomplete);
+    };
+    if (!level.header && level.roaming.empty() && level.rooms.empty()) {
+        incomplete();
+        return out.take();
+    }
     note_section(out, level, depth);
     if (guide != nullptr) joins_section(out, level, plan, depth);
     roaming_section(out, level, depth);
@@ -206,6 +216,7 @@ std::string key_markup(const Level& level, const Plan& plan, std::string_view id
         room_entry(out, level, room, guide != nullptr ? guide->exits_of(room.number) : nullptr,
                    stairs, ids, depth + 1);
     out.close("section");
+    incomplete();
     return out.take();
 }
 

@@ -217,6 +217,29 @@ TEST(sheet_html, ThePagesPolicyLetsItsOwnScriptRunAndFetchesNothing) {
         EXPECT_EQ(named.find(outside), std::string::npos) << outside;
 }
 
+// A module a stop cut short says so at the end of the key, as the PDF's does; one that ends
+// after its map has no key but that line.
+TEST(sheet_html, TheKeyOfAModuleCutShortSaysSoAtItsEnd) {
+    struct Case {
+        const char* file;
+        const char* says;
+        bool note;
+    };
+    const Case cases[] = {
+        {"edited/cut-in-room.mod", "The module is cut short: the file ends in room 5 of 19.", true},
+        {"edited/cut-after-map.mod", "The module is missing: the file ends after the map.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Level level = sheet::read_level(sheet_test::fixture(c.file), "DLEV1.MOD");
+        const std::string key = sheet::key_markup(level, sheet::make_plan(level, false), "", 2);
+        const std::string last = std::string("<p class=\"incomplete\">") + c.says + "</p>";
+        ASSERT_GE(key.size(), last.size());
+        EXPECT_EQ(key.substr(key.size() - last.size()), last);
+        EXPECT_EQ(key.find("The gamemaster") != std::string::npos, c.note);
+    }
+}
+
 // The page's map is drawn in the style and at the scale the command line asked for.
 TEST(sheet_html, TheMapTakesTheLookAskedFor) {
     const Level level = large_level();

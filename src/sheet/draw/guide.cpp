@@ -113,6 +113,30 @@ std::string odd_joins_text(const Guide& guide) {
     return text;
 }
 
+// "These 25 joins, 22 passages through the rock and 3 doorways through a wall, join": a join
+// between regions that share a wall is a doorway alone.
+std::string joins_told(const Guide& guide) {
+    const auto doorways =
+        static_cast<std::size_t>(std::count_if(guide.joins.begin(), guide.joins.end(),
+                                               [](const JoinEntry& join) { return join.doorway; }));
+    const std::size_t passages = guide.joins.size() - doorways;
+    const std::string all = std::to_string(guide.joins.size());
+    auto passages_text = [&] {
+        return passages == 1 ? std::string("1 passage through the rock")
+                             : std::to_string(passages) + " passages through the rock";
+    };
+    auto doorways_text = [&] {
+        return doorways == 1 ? std::string("1 doorway through a wall")
+                             : std::to_string(doorways) + " doorways through a wall";
+    };
+    if (guide.joins.size() == 1)
+        return doorways == 1 ? "This doorway through a wall joins"
+                             : "This passage through the rock joins";
+    if (doorways == 0) return "These " + passages_text() + " join";
+    if (passages == 0) return "These " + doorways_text() + " join";
+    return "These " + all + " joins, " + passages_text() + " and " + doorways_text() + ", join";
+}
+
 using SharedLayout = std::shared_ptr<PangoLayout>;
 
 SharedLayout shared_layout(cairo_t* cr, const std::string& text, double size, double width) {
@@ -160,11 +184,7 @@ guide_paragraphs(const Level& level, const Guide& guide, JoinMode mode) {
     } else {
         joins = "the map falls into " + std::to_string(guide.regions) +
                 " regions that do not reach one another. ";
-        joins += guide.joins.size() == 1
-                     ? "This passage"
-                     : "These " + std::to_string(guide.joins.size()) + " passages";
-        joins += " through the rock join them into one dungeon, numbered from the entrance "
-                 "outwards";
+        joins += joins_told(guide) + " them into one dungeon, numbered from the entrance outwards";
         joins += mode == JoinMode::suggest ? ", drawn on the map in violet with dashed walls."
                                            : ", drawn on the map as its own passages.";
         joins += odd_joins_text(guide);

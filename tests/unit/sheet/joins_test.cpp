@@ -288,6 +288,40 @@ TEST(sheet_joins, TheKeySaysWhereAJoinIsNarrowWadesOrARegionStaysApart) {
     }
 }
 
+// The paragraph counts the joins as what they are: passages through the rock, or doorways
+// alone through a wall two regions share.
+TEST(sheet_joins, TheKeyCountsPassagesAndDoorwaysApart) {
+    const sheet::Level level = level_of(grid_of(8));
+    struct Case {
+        int passages;
+        int doorways;
+        const char* told;
+    };
+    const Case cases[] = {
+        {1, 0, "This passage through the rock joins them"},
+        {0, 1, "This doorway through a wall joins them"},
+        {3, 0, "These 3 passages through the rock join them"},
+        {0, 2, "These 2 doorways through a wall join them"},
+        {1, 2,
+         "These 3 joins, 1 passage through the rock and 2 doorways through a wall, join them"},
+    };
+    for (const Case& c : cases) {
+        sheet::Guide guide;
+        guide.regions = c.passages + c.doorways + 1;
+        for (int k = 0; k < c.passages + c.doorways; ++k) {
+            sheet::JoinEntry entry;
+            entry.number = k + 1;
+            entry.doorway = k >= c.passages;
+            guide.joins.push_back(entry);
+        }
+        std::string joins;
+        for (const auto& [label, text] :
+             sheet::guide_paragraphs(level, guide, sheet::JoinMode::suggest))
+            if (label == "Joins") joins = text;
+        EXPECT_NE(joins.find(c.told), std::string::npos) << joins;
+    }
+}
+
 TEST(sheet_joins, AMapThatIsOneRegionGetsNoJoin) {
     Grid doors = grid_of(8);
     doors.at(2, 1) = {13};

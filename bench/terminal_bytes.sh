@@ -4,7 +4,9 @@
 # a pseudo-terminal of 80x25 (seed 1); the difference over LEVELS is one level's cost, from its
 # question to the next one's, the menu and the closing notice left out. A large map is built
 # within a frame, so its room count is seldom sent: the last column is what one change of the
-# count costs where it is (the e2e tests' status_probe, counting up every 20 ms).
+# count costs where it is (the e2e tests' status_probe, counting up every 20 ms). The keys are
+# typed one at a time as the screen falls quiet, as a person answers: keys typed ahead skip
+# the screens they answer, which would leave those out.
 #   bench/terminal_bytes.sh [build folder, default build] [levels, default 10]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,7 +35,8 @@ sent() {
     rm -rf "$work/run"
     mkdir "$work/run"
     cp "$top"/tables/*.tbl "$work/run/"
-    (cd "$work/run" && python3 "$top/bench/pty_run.py" "$1" "$program" --seed 1) | awk '{print $2}'
+    (cd "$work/run" && python3 "$top/bench/pty_run.py" --pace 0.3 "$1" "$program" --seed 1) |
+        awk '{print $2}'
 }
 
 # counted N: the terminal bytes of the probe counting up to N; its three key waits are typed.

@@ -7,8 +7,10 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,38 @@ TEST_F(TextFile, StoresEveryLineFeedAsCrLfAndAppends) {
     platform::append_text("DLEV1.MOD", {"****Empty Room****\n\n"});
     platform::append_text("DLEV1.MOD", {"\nRoom ", "12", "\n", "----\n", "no end"});
     EXPECT_EQ(read_file("DLEV1.MOD"), "****Empty Room****\r\n\r\n\r\nRoom 12\r\n----\r\nno end");
+}
+
+// Pieces of every length up to past the longest copied a word at a time, with a line feed at
+// each place or none, side by side in one write and each in a write of its own.
+TEST_F(TextFile, EveryLineFeedOfPiecesOfEveryLengthBecomesCrLf) {
+    std::vector<std::string> pieces;
+    std::string expected;
+    for (std::size_t size = 0; size <= 40; ++size) {
+        for (std::size_t feed = 0; feed <= size; ++feed) {
+            std::string piece;
+            for (std::size_t at = 0; at < size; ++at)
+                piece += at == feed ? '\n' : static_cast<char>('a' + (at + size) % 26);
+            if (feed + 2 < size) piece[feed + 2] = '\n';
+            for (char ch : piece)
+                expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+            pieces.push_back(piece);
+        }
+    }
+    platform::create_text_file("DLEV1.MOD");
+    {
+        platform::TextAppender module("DLEV1.MOD");
+        for (std::size_t at = 0; at + 2 < pieces.size(); at += 3)
+            module.write({pieces[at], pieces[at + 1], pieces[at + 2]});
+        for (std::size_t at = pieces.size() - pieces.size() % 3; at < pieces.size(); ++at)
+            module.write(pieces[at]);
+        module.close();
+    }
+    EXPECT_EQ(read_file("DLEV1.MOD"), expected);
+    platform::create_text_file("DLEV2.MOD");
+    for (const std::string& piece : pieces)
+        platform::append_text("DLEV2.MOD", {piece});
+    EXPECT_EQ(read_file("DLEV2.MOD"), expected);
 }
 
 TEST_F(TextFile, CreatingEmptiesAnExistingFile) {

@@ -29,7 +29,8 @@ void print_strip(int first_col, platform::TextAppender* wp) {
             char* at = line;
             for (int c = first_col; c < first_col + dlev::STRIP_TILES; ++c) {
                 dos_int tile = static_cast<dos_int>(MAP[r][c]);
-                numroom(tile, a);
+                // numroom leaves every other tile and row alone: it is not called for them.
+                if (a == dlev::NUMBER_ROW && is_room_tile(tile)) numroom(tile, a);
                 std::memcpy(at, T[tile][a], ART_WIDTH);
                 at += ART_WIDTH;
             }

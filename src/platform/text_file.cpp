@@ -48,7 +48,7 @@ template <typename Word> bool holds_feed(Word word) {
             static_cast<Word>(EVERY_BYTE_HIGH)) != 0;
 }
 
-// A piece of 4 to 15 bytes without a line feed, copied as two words that may overlap. False,
+// A piece of 2 to 15 bytes without a line feed, copied as two words that may overlap. False,
 // and nothing written, where it holds one.
 template <typename Word> bool copy_as_words(const char* from, std::size_t size, char* out) {
     Word head = 0;
@@ -64,6 +64,7 @@ template <typename Word> bool copy_as_words(const char* from, std::size_t size, 
 bool copy_short(const char* from, std::size_t size, char* out) {
     if (size >= sizeof(std::uint64_t)) return copy_as_words<std::uint64_t>(from, size, out);
     if (size >= sizeof(std::uint32_t)) return copy_as_words<std::uint32_t>(from, size, out);
+    if (size >= sizeof(std::uint16_t)) return copy_as_words<std::uint16_t>(from, size, out);
     return false;
 }
 
@@ -129,8 +130,14 @@ void TextAppender::write(std::initializer_list<std::string_view> pieces) {
     make_room(pending_, most);
     char* out = pending_.text.get() + pending_.size;
     for (std::string_view piece : pieces) {
-        // Most parts are a few characters long, too short to pay for a call of memchr; most
-        // of those hold no line feed and are copied a word at a time.
+        // Most parts are a few characters long, too short to pay for a call of memchr: a line
+        // end or a blank alone most often, and the rest mostly without a line feed, copied a
+        // word at a time.
+        if (piece.size() == 1) {
+            if (piece[0] == '\n') *out++ = '\r';
+            *out++ = piece[0];
+            continue;
+        }
         if (piece.size() < SHORT_PART) {
             if (copy_short(piece.data(), piece.size(), out)) {
                 out += piece.size();

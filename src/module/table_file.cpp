@@ -17,7 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,11 +90,12 @@ bool is_separator(const std::string& line) {
 // The lines of entry `wanted` of a held block table, from after its separator line up to the
 // next, written to the chosen outputs.
 void write_block(const HeldTable& table, std::size_t wanted) {
-    std::unique_ptr<platform::TextAppender> module_file;
-    if (program::dsk == 1) module_file = std::make_unique<platform::TextAppender>(program::flname);
+    std::optional<platform::TextAppender> module_file;
+    if (program::dsk == 1) module_file.emplace(program::flname);
+    platform::TextAppender* file = module_file ? &*module_file : nullptr;
     for (std::size_t n = table.separators[wanted - 1] + 1; n < table.separators[wanted]; ++n) {
         std::string_view line = table.line(n);
-        printer::send({{line}}, {line}, module_file.get());
+        printer::send({{line}}, {line}, file);
     }
     if (module_file) module_file->close();
 }
@@ -354,10 +355,11 @@ void pick_block(const std::string& name) {
     table.pass_entries(ALL, SEPARATOR, wanted, seen);
     if (seen < wanted) return;
     std::string line;
-    std::unique_ptr<platform::TextAppender> module_file;
-    if (program::dsk == 1) module_file = std::make_unique<platform::TextAppender>(program::flname);
+    std::optional<platform::TextAppender> module_file;
+    if (program::dsk == 1) module_file.emplace(program::flname);
+    platform::TextAppender* file = module_file ? &*module_file : nullptr;
     while (table.read_entry(line) && !is_separator(line))
-        printer::send({{line}}, {line}, module_file.get());
+        printer::send({{line}}, {line}, file);
     if (module_file) module_file->close();
 }
 

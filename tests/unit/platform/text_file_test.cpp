@@ -18,6 +18,9 @@ using testing_support::read_file;
 using testing_support::write_file;
 using TextFile = testing_support::Sandbox;
 
+// An appender keeps its file's name by reference.
+const std::string DLEV1 = "DLEV1.MOD";
+
 TEST_F(TextFile, StoresEveryLineFeedAsCrLfAndAppends) {
     platform::create_text_file("DLEV1.MOD");
     EXPECT_EQ(read_file("DLEV1.MOD"), "");
@@ -44,7 +47,7 @@ TEST_F(TextFile, EveryLineFeedOfPiecesOfEveryLengthBecomesCrLf) {
     }
     platform::create_text_file("DLEV1.MOD");
     {
-        platform::TextAppender module("DLEV1.MOD");
+        platform::TextAppender module(DLEV1);
         for (std::size_t at = 0; at + 2 < pieces.size(); at += 3)
             module.write({pieces[at], pieces[at + 1], pieces[at + 2]});
         for (std::size_t at = pieces.size() - pieces.size() % 3; at < pieces.size(); ++at)
@@ -72,7 +75,7 @@ TEST_F(TextFile, FailuresEndTheProgramNamingTheFileAndTheReason) {
     } catch (const platform::ProgramEnd& end) {
         EXPECT_STREQ(end.what(), "Cannot write DLEV1.MOD: Is a directory\n");
     }
-    EXPECT_THROW(platform::TextAppender("DLEV1.MOD"), platform::ProgramEnd);
+    EXPECT_THROW(platform::TextAppender{DLEV1}, platform::ProgramEnd);
 }
 
 TEST_F(TextFile, AFullDiskIsReportedNotSwallowed) {
@@ -91,7 +94,7 @@ TEST_F(TextFile, AFullDiskIsReportedNotSwallowed) {
 TEST_F(TextFile, AStopKeepsWhatWasAcceptedAndEndsTheProgram) {
     platform::install_stop_handlers();
     {
-        platform::TextAppender map("DLEV1.MOD");
+        platform::TextAppender map(DLEV1);
         map.write("line one\n");
         map.write("line two\n");
         std::raise(SIGINT);
@@ -107,7 +110,7 @@ TEST_F(TextFile, APipeWithoutAReaderIsAWriteError) {
     ASSERT_EQ(mkfifo("DLEV1.MOD", 0600), 0);
     int reader = open("DLEV1.MOD", O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    platform::TextAppender module("DLEV1.MOD");
+    platform::TextAppender module(DLEV1);
     close(reader);
     module.write("the header\n");
     try {

@@ -47,12 +47,14 @@ void Cleartile() {
     for (int tile = 1; tile <= TILE_COUNT; ++tile)
         for (int row = 1; row <= ART_ROWS; ++row)
             T[tile][row] = art_store[BLANK_ROW].data();
+    tiles_bound = false;
 }
 
-// The art store never moves, so where each row of each tile is bound is worked out once: the
-// table is bound again for every room placed, in one copy. Its unused places (tile 0, row 0)
-// are never written and stay empty in both.
+// The art store never moves, so where each row of each tile is bound is worked out once, and
+// the table is bound in one copy. Its unused places (tile 0, row 0) are never written and stay
+// empty in both. It is bound again for every room placed, when it already is.
 void tileinit() {
+    if (tiles_bound) return;
     using Table = std::array<std::array<char*, ART_ROWS + 1>, TILE_COUNT + 1>;
     static_assert(sizeof(Table) == sizeof T);
     static const auto BOUND = [] {
@@ -64,6 +66,7 @@ void tileinit() {
         return bound;
     }();
     std::memcpy(&T[1][0], &BOUND[1][0], sizeof T - sizeof T[0]);
+    tiles_bound = true;
 }
 
 } // namespace map

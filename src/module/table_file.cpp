@@ -88,15 +88,15 @@ bool is_separator(const std::string& line) {
 }
 
 // The lines of entry `wanted` of a held block table, from after its separator line up to the
-// next, written to the chosen outputs.
+// next, written to the chosen outputs. They lie one after another in the table's text, each as
+// read, and go out as one piece: the same bytes as line by line.
 void write_block(const HeldTable& table, std::size_t wanted) {
     std::optional<platform::TextAppender> module_file;
     if (program::dsk == 1) module_file.emplace(program::flname);
     platform::TextAppender* file = module_file ? &*module_file : nullptr;
-    for (std::size_t n = table.separators[wanted - 1] + 1; n < table.separators[wanted]; ++n) {
-        std::string_view line = table.line(n);
-        printer::send({{line}}, {line}, file);
-    }
+    std::string_view lines =
+        table.run_of_lines(table.separators[wanted - 1] + 1, table.separators[wanted]);
+    printer::send({{lines}}, {lines}, file);
     if (module_file) module_file->close();
 }
 

@@ -149,16 +149,21 @@ void TextAppender::write(std::initializer_list<std::string_view> pieces) {
             }
             continue;
         }
+        // A line feed ends most pieces: nothing is looked for after it.
         const char* from = piece.data();
         const char* end = from + piece.size();
-        while (auto* feed = static_cast<const char*>(
-                   std::memchr(from, '\n', static_cast<std::size_t>(end - from)))) {
+        while (from < end) {
+            auto* feed = static_cast<const char*>(
+                std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
+            if (feed == nullptr) {
+                out = std::copy(from, end, out);
+                break;
+            }
             out = std::copy(from, feed, out);
             *out++ = '\r';
             *out++ = '\n';
             from = feed + 1;
         }
-        out = std::copy(from, end, out);
     }
     pending_.size = static_cast<std::size_t>(out - pending_.text.get());
     if (pending_.size >= FLUSH_AT) send();

@@ -83,7 +83,8 @@ bool read_into(Slot& slot, const std::string& name) {
 
 const HeldTable* held_table(const std::string& name) {
     platform::check_stop();
-    struct stat now {};
+    // Filled by the look at the file, and read only where it succeeded: every pick makes it.
+    struct stat now;
     if (!platform::stat_table(name, now) || !holdable(now)) return nullptr;
     Slot& slot = slot_of(name);
     if (slot.settled && same_file(slot.read_from, now)) return &slot.table;

@@ -309,34 +309,36 @@ void check_tables() {
 }
 
 std::string pick_line(const std::string& name, long long count) {
+    std::string kept;
+    return std::string(pick_line(name, count, kept));
+}
+
+std::string_view pick_line(const std::string& name, long long count, std::string& kept) {
     if (count < 1) no_entries(name);
     long long wanted = pick_entry(name, count);
     if (const HeldTable* held = held_table(name)) {
         // A table that has shrunk since it was counted gives its last entry line.
         auto lines = static_cast<long long>(held->lines());
         if (lines < 1) no_entries(name);
-        return std::string(held->line(static_cast<std::size_t>(std::min(wanted, lines) - 1)));
+        return held->line(static_cast<std::size_t>(std::min(wanted, lines) - 1));
     }
     {
         // Only the line picked is kept; the ones before it are passed over.
         TableFile table(name);
         long long unmarked = 0;
-        std::string picked;
-        if (table.pass_entries(wanted - 1, 0, 0, unmarked) == wanted - 1 &&
-            table.read_entry(picked))
-            return picked;
+        if (table.pass_entries(wanted - 1, 0, 0, unmarked) == wanted - 1 && table.read_entry(kept))
+            return kept;
     }
     // The table has shrunk since it was counted: the last entry line read is the pick.
     TableFile table(name);
     std::string line;
-    std::string picked;
     bool found = false;
     for (long long at = 1; at <= wanted && table.read_entry(line); ++at) {
-        picked.swap(line);
+        kept.swap(line);
         found = true;
     }
     if (!found) no_entries(name);
-    return picked;
+    return kept;
 }
 
 void pick_block(const std::string& name) {

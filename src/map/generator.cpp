@@ -137,10 +137,12 @@ void fill_cell() {
     long above = MAP[cy - 1][cx];
     long left = MAP[cy][cx - 1];
     if (above >= 1 && above <= TILE_COUNT && left >= 1 && left <= TILE_COUNT) {
-        do {
+        // The count does not change while the candidates are rolled: it is shown once, as
+        // every later showing of the same count would leave it.
+        i = static_cast<std::int32_t>(platform::roll(TILE_COUNT));
+        show_room_count();
+        while ((passing & tile_bit(static_cast<int>(i))) == 0)
             i = static_cast<std::int32_t>(platform::roll(TILE_COUNT));
-            show_room_count();
-        } while ((passing & tile_bit(static_cast<int>(i))) == 0);
         restore_top(static_cast<dos_int>(i));
         restore_left(static_cast<dos_int>(i));
         isroom();

@@ -12,6 +12,7 @@ program::dos_int x;
 CompatList DATAdum;
 ArtStore art_store;
 char* T[TILE_COUNT + 1][ART_ROWS + 1];
+bool tiles_bound;
 
 void reset() {
     for (auto& row : MAP)
@@ -27,6 +28,7 @@ void reset() {
     for (auto& rows : T)
         for (char*& row : rows)
             row = nullptr;
+    tiles_bound = false;
 }
 
 namespace {

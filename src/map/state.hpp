@@ -32,6 +32,9 @@ extern CompatList DATAdum;  // copy of the list tested last
 extern ArtStore art_store;
 // T[tile][row] (tile 1..38, row 1..8; index 0 unused): the store row printed as that row.
 extern char* T[TILE_COUNT + 1][ART_ROWS + 1];
+// T holds what tileinit binds, and has since it last did: only Cleartile, tileinit and reset
+// write T.
+extern bool tiles_bound;
 
 // Restores the start-up values, the art store's initial art included (tests).
 void reset();

@@ -3,8 +3,8 @@
 
 #include "map/state.hpp"
 
-#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace map {
 namespace {
@@ -47,24 +47,26 @@ void Cleartile() {
     for (int tile = 1; tile <= TILE_COUNT; ++tile)
         for (int row = 1; row <= ART_ROWS; ++row)
             T[tile][row] = art_store[BLANK_ROW].data();
+    tiles_bound = false;
 }
 
-// The art store never moves, so where each row of each tile is bound is worked out once: the
-// table is bound again for every room placed.
+// The art store never moves, so where each row of each tile is bound is worked out once, and
+// the table is bound in one copy. Its unused places (tile 0, row 0) are never written and stay
+// empty in both. It is bound again for every room placed, when it already is.
 void tileinit() {
-    using Rows = std::array<char*, ART_ROWS>;
+    if (tiles_bound) return;
+    using Table = std::array<std::array<char*, ART_ROWS + 1>, TILE_COUNT + 1>;
+    static_assert(sizeof(Table) == sizeof T);
     static const auto BOUND = [] {
-        std::array<Rows, TILE_COUNT + 1> bound{};
+        Table bound{};
         for (int tile = 1; tile <= TILE_COUNT; ++tile)
             for (int row = 1; row <= ART_ROWS; ++row)
-                bound[static_cast<std::size_t>(tile)][static_cast<std::size_t>(row - 1)] =
+                bound[static_cast<std::size_t>(tile)][static_cast<std::size_t>(row)] =
                     art_store[static_cast<std::size_t>(slot_of(tile, row))].data();
         return bound;
     }();
-    for (int tile = 1; tile <= TILE_COUNT; ++tile) {
-        const Rows& rows = BOUND[static_cast<std::size_t>(tile)];
-        std::copy(rows.begin(), rows.end(), &T[tile][1]);
-    }
+    std::memcpy(&T[1][0], &BOUND[1][0], sizeof T - sizeof T[0]);
+    tiles_bound = true;
 }
 
 } // namespace map

@@ -17,7 +17,8 @@ constexpr long long MOST_CONTENTS = 10;
 
 void roomname() {
     long long count = count_lines("rmname.tbl");
-    std::string line = pick_line("rmname.tbl", count);
+    std::string kept;
+    std::string_view line = pick_line("rmname.tbl", count, kept);
     send({{line, 1}}, {line, "\n"});
 }
 
@@ -36,8 +37,9 @@ void contents() {
     // it draws no roll, so the number of items is still the first roll.
     long long count = count_lines("contents.tbl");
     long long items = platform::roll(MOST_CONTENTS);
+    std::string kept;
     for (long long n = 1; n <= items; ++n) {
-        std::string line = pick_line("contents.tbl", count);
+        std::string_view line = pick_line("contents.tbl", count, kept);
         send({{"        "}, {line}}, {"        ", line});
     }
 }

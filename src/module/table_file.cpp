@@ -17,7 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,14 +88,15 @@ bool is_separator(const std::string& line) {
 }
 
 // The lines of entry `wanted` of a held block table, from after its separator line up to the
-// next, written to the chosen outputs.
+// next, written to the chosen outputs. They lie one after another in the table's text, each as
+// read, and go out as one piece: the same bytes as line by line.
 void write_block(const HeldTable& table, std::size_t wanted) {
-    std::unique_ptr<platform::TextAppender> module_file;
-    if (program::dsk == 1) module_file = std::make_unique<platform::TextAppender>(program::flname);
-    for (std::size_t n = table.separators[wanted - 1] + 1; n < table.separators[wanted]; ++n) {
-        std::string_view line = table.line(n);
-        printer::send({{line}}, {line}, module_file.get());
-    }
+    std::optional<platform::TextAppender> module_file;
+    if (program::dsk == 1) module_file.emplace(program::flname);
+    platform::TextAppender* file = module_file ? &*module_file : nullptr;
+    std::string_view lines =
+        table.run_of_lines(table.separators[wanted - 1] + 1, table.separators[wanted]);
+    printer::send({{lines}}, {lines}, file);
     if (module_file) module_file->close();
 }
 
@@ -308,34 +309,36 @@ void check_tables() {
 }
 
 std::string pick_line(const std::string& name, long long count) {
+    std::string kept;
+    return std::string(pick_line(name, count, kept));
+}
+
+std::string_view pick_line(const std::string& name, long long count, std::string& kept) {
     if (count < 1) no_entries(name);
     long long wanted = pick_entry(name, count);
     if (const HeldTable* held = held_table(name)) {
         // A table that has shrunk since it was counted gives its last entry line.
         auto lines = static_cast<long long>(held->lines());
         if (lines < 1) no_entries(name);
-        return std::string(held->line(static_cast<std::size_t>(std::min(wanted, lines) - 1)));
+        return held->line(static_cast<std::size_t>(std::min(wanted, lines) - 1));
     }
     {
         // Only the line picked is kept; the ones before it are passed over.
         TableFile table(name);
         long long unmarked = 0;
-        std::string picked;
-        if (table.pass_entries(wanted - 1, 0, 0, unmarked) == wanted - 1 &&
-            table.read_entry(picked))
-            return picked;
+        if (table.pass_entries(wanted - 1, 0, 0, unmarked) == wanted - 1 && table.read_entry(kept))
+            return kept;
     }
     // The table has shrunk since it was counted: the last entry line read is the pick.
     TableFile table(name);
     std::string line;
-    std::string picked;
     bool found = false;
     for (long long at = 1; at <= wanted && table.read_entry(line); ++at) {
-        picked.swap(line);
+        kept.swap(line);
         found = true;
     }
     if (!found) no_entries(name);
-    return picked;
+    return kept;
 }
 
 void pick_block(const std::string& name) {
@@ -354,10 +357,11 @@ void pick_block(const std::string& name) {
     table.pass_entries(ALL, SEPARATOR, wanted, seen);
     if (seen < wanted) return;
     std::string line;
-    std::unique_ptr<platform::TextAppender> module_file;
-    if (program::dsk == 1) module_file = std::make_unique<platform::TextAppender>(program::flname);
+    std::optional<platform::TextAppender> module_file;
+    if (program::dsk == 1) module_file.emplace(program::flname);
+    platform::TextAppender* file = module_file ? &*module_file : nullptr;
     while (table.read_entry(line) && !is_separator(line))
-        printer::send({{line}}, {line}, module_file.get());
+        printer::send({{line}}, {line}, file);
     if (module_file) module_file->close();
 }
 

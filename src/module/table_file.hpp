@@ -72,6 +72,9 @@ long long count_lines(const std::string& name);
 // One line pick from a line table of count entry lines: a roll of 1..count, then that line as
 // read. A table without entries ends the program.
 std::string pick_line(const std::string& name, long long count);
+// The same pick, the line seen where it lies: in the held table (until the table is next
+// looked at), or in `kept` where it was read from its file.
+std::string_view pick_line(const std::string& name, long long count, std::string& kept);
 // One block pick from a block table: the roll, then each line of the picked entry written as
 // read to the chosen outputs. A table without entries ends the program.
 void pick_block(const std::string& name);

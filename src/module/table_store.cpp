@@ -23,6 +23,15 @@ struct Slot {
 };
 
 std::unordered_map<std::string, Slot> slots;
+// Most picks follow a count or a pick of the same table: its slot is looked at before the
+// map. Slots stay where they are until they are erased, which forgets this one.
+std::pair<const std::string, Slot>* last_found = nullptr;
+
+Slot& slot_of(const std::string& name) {
+    if (last_found == nullptr || last_found->first != name)
+        last_found = &*slots.try_emplace(name).first;
+    return last_found->second;
+}
 
 long long nanoseconds(const timespec& at) {
     return static_cast<long long>(at.tv_sec) * 1'000'000'000 + at.tv_nsec;
@@ -74,11 +83,13 @@ bool read_into(Slot& slot, const std::string& name) {
 
 const HeldTable* held_table(const std::string& name) {
     platform::check_stop();
-    struct stat now {};
+    // Filled by the look at the file, and read only where it succeeded: every pick makes it.
+    struct stat now;
     if (!platform::stat_table(name, now) || !holdable(now)) return nullptr;
-    Slot& slot = slots[name];
+    Slot& slot = slot_of(name);
     if (slot.settled && same_file(slot.read_from, now)) return &slot.table;
     if (!read_into(slot, name)) {
+        last_found = nullptr;
         slots.erase(name);
         return nullptr;
     }
@@ -86,6 +97,7 @@ const HeldTable* held_table(const std::string& name) {
 }
 
 void forget_tables() {
+    last_found = nullptr;
     slots.clear();
 }
 

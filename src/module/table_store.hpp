@@ -22,9 +22,12 @@ struct HeldTable {
 
     std::size_t lines() const { return line_ends.size(); }
     // Entry line n, counted from 0.
-    std::string_view line(std::size_t n) const {
-        std::uint32_t begin = n == 0 ? 0 : line_ends[n - 1];
-        return std::string_view(text).substr(begin, line_ends[n] - begin);
+    std::string_view line(std::size_t n) const { return run_of_lines(n, n + 1); }
+    // Entry lines first to end - 1 (from 0) as they lie one after another, line feeds and all.
+    std::string_view run_of_lines(std::size_t first, std::size_t end) const {
+        if (first >= end) return {};
+        std::uint32_t begin = first == 0 ? 0 : line_ends[first - 1];
+        return std::string_view(text).substr(begin, line_ends[end - 1] - begin);
     }
 };
 

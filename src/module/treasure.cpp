@@ -69,8 +69,9 @@ void table_c(const std::string& f, program::dos_int t) {
     if (t <= 0) return;
     // Counting opens the table, so it also ends the run where the table cannot be opened.
     long long count = count_lines(f);
+    std::string kept;
     for (program::dos_int n = 0; n < t; ++n) {
-        std::string line = pick_line(f, count);
+        std::string_view line = pick_line(f, count, kept);
         send({{"   "}, {line}}, {"     ", line});
     }
 }

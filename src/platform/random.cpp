@@ -4,10 +4,10 @@
 #include "platform/clock.hpp"
 
 namespace platform {
-namespace {
 
-// The portable generator of the C standard's example for rand.
 std::uint32_t next_state = 1;
+
+namespace {
 
 // A bijection of 32-bit numbers that spreads every input bit over the whole output (the
 // finalizer of MurmurHash3): distinct inputs give distinct outputs.
@@ -24,15 +24,6 @@ std::uint32_t mix32(std::uint32_t x) {
 
 void seed_random(std::uint32_t seed) {
     next_state = seed;
-}
-
-int next_random() {
-    next_state = next_state * 1103515245u + 12345u;
-    return static_cast<int>((next_state / 65536u) % 32768u);
-}
-
-long long roll(long long n) {
-    return static_cast<long long>(next_random()) * n / RAND_LIMIT + 1;
 }
 
 // Within a run the seedings count 2, 3, 4, ... from a base of the run's own, and mix32 keeps

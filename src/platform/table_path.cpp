@@ -99,15 +99,18 @@ std::vector<fs::path> search_dirs() {
 namespace {
 
 // The working directory's file of that name, whatever it is; where there is none, the first
-// search folder's regular file of that name. False where neither is found.
-bool search(const std::string& name, std::string& path, struct stat& status) {
-    path = name;
-    if (::stat(name.c_str(), &status) == 0) return true;
+// search folder's regular file of that name. False where neither is found. The path found is
+// kept where one is asked for: every pick of a table looks at its status, few want its path.
+bool search(const std::string& name, std::string* path, struct stat& status) {
+    if (::stat(name.c_str(), &status) == 0) {
+        if (path != nullptr) *path = name;
+        return true;
+    }
     if (errno != ENOENT) return false;
     for (const fs::path& dir : search_dirs()) {
         std::string candidate = (dir / name).string();
         if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-            path = std::move(candidate);
+            if (path != nullptr) *path = std::move(candidate);
             return true;
         }
     }
@@ -120,13 +123,12 @@ bool search(const std::string& name, std::string& path, struct stat& status) {
 std::string find_table(const std::string& name) {
     std::string path;
     struct stat status {};
-    if (!search(name, path, status)) return name;
+    if (!search(name, &path, status)) return name;
     return path;
 }
 
 bool stat_table(const std::string& name, struct stat& status) {
-    std::string path;
-    return search(name, path, status);
+    return search(name, nullptr, status);
 }
 
 std::vector<std::string> table_search_places() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +20,9 @@ namespace {
 // A piece is rarely longer than a map; past this the text goes out before the close.
 constexpr std::size_t FLUSH_AT = 1 << 16;
 constexpr std::size_t SHORT_PART = 16;
+constexpr std::uint64_t EVERY_BYTE_1 = 0x0101010101010101;
+constexpr std::uint64_t EVERY_BYTE_HIGH = 0x8080808080808080;
+constexpr std::uint64_t EVERY_BYTE_FEED = EVERY_BYTE_1 * '\n';
 // The last write on the way out waits for a slow reader at most this many times this long.
 constexpr int LAST_WRITE_WAITS = 10;
 constexpr int LAST_WRITE_WAIT_MS = 100;
@@ -34,6 +38,34 @@ void make_room(HeldText& held, std::size_t more) {
     if (held.size > 0) std::memcpy(text.get(), held.text.get(), held.size);
     held.text = std::move(text);
     held.room = room;
+}
+
+// Whether any of the bytes is a line feed (the bit trick that finds a zero byte, exact for
+// whether there is one).
+template <typename Word> bool holds_feed(Word word) {
+    auto x = static_cast<Word>(word ^ static_cast<Word>(EVERY_BYTE_FEED));
+    return (static_cast<Word>(x - static_cast<Word>(EVERY_BYTE_1)) & static_cast<Word>(~x) &
+            static_cast<Word>(EVERY_BYTE_HIGH)) != 0;
+}
+
+// A piece of 2 to 15 bytes without a line feed, copied as two words that may overlap. False,
+// and nothing written, where it holds one.
+template <typename Word> bool copy_as_words(const char* from, std::size_t size, char* out) {
+    Word head = 0;
+    Word tail = 0;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
+    if (holds_feed(head) || holds_feed(tail)) return false;
+    std::memcpy(out, &head, sizeof head);
+    std::memcpy(out + size - sizeof tail, &tail, sizeof tail);
+    return true;
+}
+
+bool copy_short(const char* from, std::size_t size, char* out) {
+    if (size >= sizeof(std::uint64_t)) return copy_as_words<std::uint64_t>(from, size, out);
+    if (size >= sizeof(std::uint32_t)) return copy_as_words<std::uint32_t>(from, size, out);
+    if (size >= sizeof(std::uint16_t)) return copy_as_words<std::uint16_t>(from, size, out);
+    return false;
 }
 
 } // namespace
@@ -98,24 +130,40 @@ void TextAppender::write(std::initializer_list<std::string_view> pieces) {
     make_room(pending_, most);
     char* out = pending_.text.get() + pending_.size;
     for (std::string_view piece : pieces) {
-        // Most parts are a few characters long, too short to pay for a call of memchr.
+        // Most parts are a few characters long, too short to pay for a call of memchr: a line
+        // end or a blank alone most often, and the rest mostly without a line feed, copied a
+        // word at a time.
+        if (piece.size() == 1) {
+            if (piece[0] == '\n') *out++ = '\r';
+            *out++ = piece[0];
+            continue;
+        }
         if (piece.size() < SHORT_PART) {
+            if (copy_short(piece.data(), piece.size(), out)) {
+                out += piece.size();
+                continue;
+            }
             for (char ch : piece) {
                 if (ch == '\n') *out++ = '\r';
                 *out++ = ch;
             }
             continue;
         }
+        // A line feed ends most pieces: nothing is looked for after it.
         const char* from = piece.data();
         const char* end = from + piece.size();
-        while (auto* feed = static_cast<const char*>(
-                   std::memchr(from, '\n', static_cast<std::size_t>(end - from)))) {
+        while (from < end) {
+            auto* feed = static_cast<const char*>(
+                std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
+            if (feed == nullptr) {
+                out = std::copy(from, end, out);
+                break;
+            }
             out = std::copy(from, feed, out);
             *out++ = '\r';
             *out++ = '\n';
             from = feed + 1;
         }
-        out = std::copy(from, end, out);
     }
     pending_.size = static_cast<std::size_t>(out - pending_.text.get());
     if (pending_.size >= FLUSH_AT) send();

@@ -27,7 +27,10 @@ void create_text_file(const std::string& name);
 // failure, by the destructor, which still writes what the file was given.
 class TextAppender {
   public:
+    // The name must outlive the appender: it is kept by reference, not copied for each of the
+    // appenders a module is written through.
     explicit TextAppender(const std::string& name);
+    explicit TextAppender(const std::string&& name) = delete;
     ~TextAppender();
     TextAppender(const TextAppender&) = delete;
     TextAppender& operator=(const TextAppender&) = delete;
@@ -47,7 +50,7 @@ class TextAppender {
     void write_on_the_way_out();
     [[noreturn]] void fail() const;
 
-    std::string name_;
+    const std::string& name_;
     int file_ = -1;
     HeldText pending_;
 };

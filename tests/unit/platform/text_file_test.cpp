@@ -7,8 +7,10 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -16,12 +18,47 @@ using testing_support::read_file;
 using testing_support::write_file;
 using TextFile = testing_support::Sandbox;
 
+// An appender keeps its file's name by reference.
+const std::string DLEV1 = "DLEV1.MOD";
+
 TEST_F(TextFile, StoresEveryLineFeedAsCrLfAndAppends) {
     platform::create_text_file("DLEV1.MOD");
     EXPECT_EQ(read_file("DLEV1.MOD"), "");
     platform::append_text("DLEV1.MOD", {"****Empty Room****\n\n"});
     platform::append_text("DLEV1.MOD", {"\nRoom ", "12", "\n", "----\n", "no end"});
     EXPECT_EQ(read_file("DLEV1.MOD"), "****Empty Room****\r\n\r\n\r\nRoom 12\r\n----\r\nno end");
+}
+
+// Pieces of every length up to past the longest copied a word at a time, with a line feed at
+// each place or none, side by side in one write and each in a write of its own.
+TEST_F(TextFile, EveryLineFeedOfPiecesOfEveryLengthBecomesCrLf) {
+    std::vector<std::string> pieces;
+    std::string expected;
+    for (std::size_t size = 0; size <= 40; ++size) {
+        for (std::size_t feed = 0; feed <= size; ++feed) {
+            std::string piece;
+            for (std::size_t at = 0; at < size; ++at)
+                piece += at == feed ? '\n' : static_cast<char>('a' + (at + size) % 26);
+            if (feed + 2 < size) piece[feed + 2] = '\n';
+            for (char ch : piece)
+                expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+            pieces.push_back(piece);
+        }
+    }
+    platform::create_text_file("DLEV1.MOD");
+    {
+        platform::TextAppender module(DLEV1);
+        for (std::size_t at = 0; at + 2 < pieces.size(); at += 3)
+            module.write({pieces[at], pieces[at + 1], pieces[at + 2]});
+        for (std::size_t at = pieces.size() - pieces.size() % 3; at < pieces.size(); ++at)
+            module.write(pieces[at]);
+        module.close();
+    }
+    EXPECT_EQ(read_file("DLEV1.MOD"), expected);
+    platform::create_text_file("DLEV2.MOD");
+    for (const std::string& piece : pieces)
+        platform::append_text("DLEV2.MOD", {piece});
+    EXPECT_EQ(read_file("DLEV2.MOD"), expected);
 }
 
 TEST_F(TextFile, CreatingEmptiesAnExistingFile) {
@@ -38,7 +75,7 @@ TEST_F(TextFile, FailuresEndTheProgramNamingTheFileAndTheReason) {
     } catch (const platform::ProgramEnd& end) {
         EXPECT_STREQ(end.what(), "Cannot write DLEV1.MOD: Is a directory\n");
     }
-    EXPECT_THROW(platform::TextAppender("DLEV1.MOD"), platform::ProgramEnd);
+    EXPECT_THROW(platform::TextAppender{DLEV1}, platform::ProgramEnd);
 }
 
 TEST_F(TextFile, AFullDiskIsReportedNotSwallowed) {
@@ -57,7 +94,7 @@ TEST_F(TextFile, AFullDiskIsReportedNotSwallowed) {
 TEST_F(TextFile, AStopKeepsWhatWasAcceptedAndEndsTheProgram) {
     platform::install_stop_handlers();
     {
-        platform::TextAppender map("DLEV1.MOD");
+        platform::TextAppender map(DLEV1);
         map.write("line one\n");
         map.write("line two\n");
         std::raise(SIGINT);
@@ -73,7 +110,7 @@ TEST_F(TextFile, APipeWithoutAReaderIsAWriteError) {
     ASSERT_EQ(mkfifo("DLEV1.MOD", 0600), 0);
     int reader = open("DLEV1.MOD", O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    platform::TextAppender module("DLEV1.MOD");
+    platform::TextAppender module(DLEV1);
     close(reader);
     module.write("the header\n");
     try {

@@ -14,7 +14,8 @@ import sys
 
 MAGIC = b"VQFLOOR1"
 OPENAT, CLOSE, READ, PREAD, WRITE, FSTATAT, IOCTL, POLL, SLEEP, SIGACTION, FLOCK, FCNTL, \
-    GETDENTS, ACCESS, READLINK, IDENTITY, MMAP, MUNMAP, LSEEK, SOCKET, BIND = range(1, 22)
+    GETDENTS, ACCESS, READLINK, IDENTITY, MMAP, MUNMAP, LSEEK, SOCKET, BIND, PRLIMIT = \
+    range(1, 23)
 NO_ACTION = 255  # sigaction with no new action: a query
 AT_FDCWD = -100
 MAP_ANONYMOUS = 0x20
@@ -197,6 +198,12 @@ class Recorder:
             name_bytes = (b"\0" if abstract else b"") + string(path[1:] if abstract else path)
             self.add(BIND, "iHIi", number(a[0]), number(f["sa_family"]), number(a[2]), result,
                      data=name_bytes)
+        elif name == "prlimit64":
+            # The run's own limits: read (and where soft and hard are one, the soft lowered).
+            given = a[2] != "NULL"
+            f = fields(a[2]) if given else {"rlim_cur": "0", "rlim_max": "0"}
+            self.add(PRLIMIT, "iiBQQBi", number(a[0]), number(a[1]), given, number(f["rlim_cur"]),
+                     number(f["rlim_max"]), a[3] != "NULL", result)
         elif name not in SKIPPED:
             raise ValueError(f"{name} has no replay")
         return None

@@ -48,6 +48,7 @@ enum Kind : std::uint8_t {
     LSEEK,
     SOCKET,
     BIND,
+    PRLIMIT,
 };
 constexpr std::uint8_t NO_ACTION = 255;
 constexpr char MAGIC[] = "VQFLOOR1";
@@ -365,6 +366,21 @@ class Replay {
             expect(syscall(SYS_bind, fd(recorded), &address, length), result, "bind");
             break;
         }
+        case PRLIMIT: {
+            auto pid = ops.get<std::int32_t>();
+            auto resource = ops.get<std::int32_t>();
+            auto given = ops.get<std::uint8_t>();
+            rlimit limit{};
+            limit.rlim_cur = ops.get<std::uint64_t>();
+            limit.rlim_max = ops.get<std::uint64_t>();
+            auto asked = ops.get<std::uint8_t>();
+            auto result = ops.get<std::int32_t>();
+            rlimit old{};
+            expect(syscall(SYS_prlimit64, pid, resource, given != 0 ? &limit : nullptr,
+                           asked != 0 ? &old : nullptr),
+                   result, "prlimit64");
+            break;
+        }
         default:
             ++differing_;
             differences_.push_back("unknown call kind " + std::to_string(kind));
@@ -464,6 +480,9 @@ bool largest_read(Reader ops, std::uint32_t count, std::size_t& largest) {
         case BIND:
             skip(14);
             if (ops.bytes().size > sizeof(sockaddr_un::sun_path)) return false;
+            break;
+        case PRLIMIT:
+            skip(30);
             break;
         default:
             return false;

@@ -120,21 +120,19 @@ std::string joins_told(const Guide& guide) {
         static_cast<std::size_t>(std::count_if(guide.joins.begin(), guide.joins.end(),
                                                [](const JoinEntry& join) { return join.doorway; }));
     const std::size_t passages = guide.joins.size() - doorways;
-    const std::string all = std::to_string(guide.joins.size());
-    auto passages_text = [&] {
-        return passages == 1 ? std::string("1 passage through the rock")
-                             : std::to_string(passages) + " passages through the rock";
-    };
-    auto doorways_text = [&] {
-        return doorways == 1 ? std::string("1 doorway through a wall")
-                             : std::to_string(doorways) + " doorways through a wall";
+    static const std::string ROCK = " through the rock";
+    static const std::string WALL = " through a wall";
+    auto counted = [](std::size_t n, const char* one, const char* more) {
+        return std::to_string(n) + " " + (n == 1 ? one : more);
     };
     if (guide.joins.size() == 1)
-        return doorways == 1 ? "This doorway through a wall joins"
-                             : "This passage through the rock joins";
-    if (doorways == 0) return "These " + passages_text() + " join";
-    if (passages == 0) return "These " + doorways_text() + " join";
-    return "These " + all + " joins, " + passages_text() + " and " + doorways_text() + ", join";
+        return std::string("This ") + (doorways == 1 ? "doorway" + WALL : "passage" + ROCK) +
+               " joins";
+    if (doorways == 0) return "These " + counted(passages, "passage", "passages") + ROCK + " join";
+    if (passages == 0) return "These " + counted(doorways, "doorway", "doorways") + WALL + " join";
+    return "These " + std::to_string(guide.joins.size()) + " joins, " +
+           counted(passages, "passage", "passages") + ROCK + " and " +
+           counted(doorways, "doorway", "doorways") + WALL + ", join";
 }
 
 using SharedLayout = std::shared_ptr<PangoLayout>;

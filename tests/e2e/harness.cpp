@@ -661,6 +661,25 @@ Captured run_without_terminal(const Options& options, Input input,
     return captured;
 }
 
+pid_t start_without_terminal(const Options& options, const fs::path& out, const fs::path& err) {
+    Launch launch(options);
+    const std::string out_name = out.string();
+    const std::string err_name = err.string();
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (pid > 0) return pid;
+    int in = open("/dev/null", O_RDONLY);
+    int o = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int e = open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    set_up_child(launch);
+    if (in < 0 || o < 0 || e < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(o, STDOUT_FILENO) < 0 ||
+        dup2(e, STDERR_FILENO) < 0)
+        child_fail("dup2");
+    close_range(3, ~0U, 0);
+    execve(launch.program.c_str(), launch.argv.data(), launch.envp.data());
+    child_fail(launch.program.c_str());
+}
+
 std::string file_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;

@@ -127,6 +127,10 @@ enum class Input { null_device, terminal };
 // exit_code -1.
 Captured run_without_terminal(const Options& options, Input input = Input::null_device,
                               std::chrono::milliseconds bound = WAIT_BOUND);
+// Starts the program as run_without_terminal does, its standard input /dev/null and its output
+// and errors into the files out and err, and returns at once: the caller waits for its pid.
+pid_t start_without_terminal(const Options& options, const std::filesystem::path& out,
+                             const std::filesystem::path& err);
 
 struct Position {
     int col = 0;

@@ -4,6 +4,7 @@
 // their lists and the edge bars come from the reference listing of the tile set, so the check
 // stands apart from the program's own tables.
 #include "harness.hpp"
+#include "support/map_text.hpp"
 
 #include <array>
 #include <fstream>
@@ -117,20 +118,17 @@ struct Checked {
     int mends = 0;
 };
 
-// Reads the map at the start of the module file and checks it cell by cell.
+// Reads the map at the start of the module file and checks it cell by cell. Where the cells
+// stand is worked out here, apart from the programs' own layout, so that the file is held
+// against a reading of its own.
 Checked check_map(const std::string& bytes, int size, const TileSet& set) {
     Checked out;
-    std::vector<std::string> lines;
-    std::size_t start = 0;
+    std::vector<std::string> lines = testing_support::crlf_lines(bytes);
+    if (!lines.empty() && !bytes.ends_with("\r\n")) lines.pop_back(); // a line cut short
     const std::size_t map_lines = static_cast<std::size_t>(16 * size + 1);
-    while (lines.size() < map_lines) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            out.faults = "the map ends after " + std::to_string(lines.size()) + " lines";
-            return out;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
+    if (lines.size() < map_lines) {
+        out.faults = "the map ends after " + std::to_string(lines.size()) + " lines";
+        return out;
     }
     const std::size_t strip = static_cast<std::size_t>(8 * size);
     if (lines[strip] != CUT_LINE) out.faults += "no cut line after the left strip\n";

@@ -81,14 +81,6 @@ bool build_one_level(Terminal& t, const std::string& character_level) {
     return t.wait_exit();
 }
 
-// The screen's rows run together, so a message wrapped at the edge reads as one line.
-std::string rows_joined(Terminal& t) {
-    std::string text;
-    for (int row = 1; row <= t.rows(); ++row)
-        text += t.row_text(row);
-    return text;
-}
-
 // Character level 7 gives monster level 2: the roaming monsters of a one-level disk run in an
 // empty folder must come from level1.tbl or level2.tbl of that data folder.
 void expect_level_from_tables(const fs::path& program, const fs::path& data) {
@@ -455,7 +447,7 @@ TEST_F(Package, MissingTableNamesTheFolderBesideTheProgramAndThePackagesOwn) {
     Terminal t(options);
     EXPECT_TRUE(build_one_level(t, "1")) << t.dump();
     EXPECT_EQ(t.exit_code(), 1);
-    const std::string screen = rows_joined(t);
+    const std::string screen = t.flat_text(); // a message wrapped at the edge reads whole
     EXPECT_NE(screen.find("File cannot be opened: level1.tbl"), std::string::npos) << t.dump();
     EXPECT_NE(screen.find("Looked in: the working directory, " + data().string() + ", " +
                           PACKAGE_DATA.string()),

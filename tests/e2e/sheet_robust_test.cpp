@@ -42,11 +42,7 @@ constexpr bool SANITIZED = true;
 constexpr bool SANITIZED = false;
 #endif
 
-struct Limit {
-    int resource;
-    rlim_t soft;
-    rlim_t hard;
-};
+using e2e::Limit;
 
 // How a run ended.
 struct Ended {
@@ -65,42 +61,9 @@ class Started {
         : dir_(dir) {
         std::vector<std::string> words = {SHEET};
         words.insert(words.end(), args.begin(), args.end());
-        std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin",
-                                        "HOME=" + dir.string(),
-                                        "LANG=C.UTF-8",
-                                        "LC_ALL=C.UTF-8",
-                                        "PAPERSIZE=a4",
-                                        "CUPS_SERVER=127.0.0.1:9"};
-        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-            if (const char* value = std::getenv(name))
-                env.push_back(std::string(name) + "=" + value);
-        std::vector<char*> argv, envp;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        for (std::string& one : env)
-            envp.push_back(one.data());
-        envp.push_back(nullptr);
-        const std::string out = (logs_ / "out.txt").string(), err = (logs_ / "err.txt").string();
-        pid_ = fork();
-        if (pid_ != 0) return;
-        for (int signal = 1; signal < NSIG; ++signal)
-            std::signal(signal, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (const Limit& limit : limits) {
-            rlimit value{limit.soft, limit.hard};
-            setrlimit(limit.resource, &value);
-        }
-        int in = open("/dev/null", O_RDONLY);
-        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (chdir(dir.c_str()) != 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
-            _exit(120);
-        close_range(3, ~0U, 0);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(121);
+        e2e::Options options = sheet_e2e::run_options(words, dir);
+        options.limits = limits;
+        pid_ = e2e::start_without_terminal(options, logs_ / "out.txt", logs_ / "err.txt");
     }
     ~Started() {
         if (pid_ > 0 && !ended_) {

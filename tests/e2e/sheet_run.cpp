@@ -29,7 +29,8 @@ std::string sheet_program() {
     return VORLANTIC_SHEET_PROGRAM;
 }
 
-Ran run(const std::vector<std::string>& argv, const fs::path& dir, const Env& env) {
+e2e::Options run_options(const std::vector<std::string>& argv, const fs::path& dir,
+                         const Env& env) {
     e2e::Options options(dir);
     options.program = argv.at(0);
     options.args.assign(argv.begin() + 1, argv.end());
@@ -38,6 +39,11 @@ Ran run(const std::vector<std::string>& argv, const fs::path& dir, const Env& en
                    {"PAPERSIZE", "a4"},
                    {"CUPS_SERVER", "127.0.0.1:9"}};
     options.env.insert(options.env.end(), env.begin(), env.end());
+    return options;
+}
+
+Ran run(const std::vector<std::string>& argv, const fs::path& dir, const Env& env) {
+    const e2e::Options options = run_options(argv, dir, env);
     // A large level's sheets and the tools reading them take longer than a dialogue's wait.
     e2e::Captured ran =
         e2e::run_without_terminal(options, e2e::Input::null_device, std::chrono::minutes(4));

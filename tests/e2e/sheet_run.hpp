@@ -28,6 +28,9 @@ using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
 // sanitizers' options, a CUPS server that cannot exist) changed by env.
 Ran run(const std::vector<std::string>& argv, const std::filesystem::path& dir,
         const Env& env = {});
+// The options run starts argv with, for a run the test starts and waits for itself.
+e2e::Options run_options(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                         const Env& env = {});
 // The sheet program as built beside the tests.
 std::string sheet_program();
 

@@ -425,50 +425,129 @@ TEST_P(TabletopCopies, SightStopsAtTheWallsAndStepsReachTheFloorTheMapShowsJoine
 
 INSTANTIATE_TEST_SUITE_P(GamemasterAndPlayers, TabletopCopies, ::testing::Bool());
 
-// The large fixture has doors in the last column of its map, on the map's east edge: each is a
-// portal of the gamemaster's tabletop map at its place, and a plain one is drawn as a door
-// (not wall) in the PNG and in the SVG as rsvg-convert renders it.
-TEST(SheetEdges, EveryDoorOnTheMapsEastEdgeIsDrawnAndIsAPortal) {
-    e2e::Scratch dir;
-    fs::copy_file(e2e::source_dir() / "tests/fixtures/sheet/large.mod", dir / "DLEV1.MOD");
-    sheet_e2e::Ran ran = run({SHEET, "-f", "png", "-f", "svg", "-f", "uvtt", "--grid", "20",
-                              "--joins=none", "DLEV1.MOD"},
-                             dir.path());
-    ASSERT_EQ(ran.status, 0) << ran.err;
-    const Pixels png = Pixels::from_file(dir / "DLEV1.png");
-    ASSERT_TRUE(png.ok());
-    sheet_e2e::Ran rendered = run({"/usr/bin/rsvg-convert", "-w", std::to_string(png.width()), "-h",
-                                   std::to_string(png.height()), "-o", "svg.png", "DLEV1.svg"},
-                                  dir.path());
-    ASSERT_EQ(rendered.status, 0) << rendered.err;
-    const Pixels svg = Pixels::from_file(dir / "svg.png");
-    ASSERT_TRUE(svg.ok());
-    const Tabletop tabletop = read_tabletop(dir / "DLEV1.dd2vtt");
-    const testing_support::MapText map = map_of(dir.read("DLEV1.MOD"));
-    auto look = [&](const Pixels& picture, double x, double y) {
+// The large fixture's sheets as the real program makes them (PNG, SVG and the gamemaster's
+// tabletop map, at the old default grid, no joins), read back: the fixture has doors on the
+// map's east edge and plain doors facing secret doors.
+class SheetDoors : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = new e2e::Scratch;
+        fs::copy_file(e2e::source_dir() / "tests/fixtures/sheet/large.mod", *dir_ / "DLEV1.MOD");
+        sheet_e2e::Ran ran = run({SHEET, "-f", "png", "-f", "svg", "-f", "uvtt", "--grid", "20",
+                                  "--joins=none", "DLEV1.MOD"},
+                                 dir_->path());
+        if (ran.status != 0) return problem("vorlantic-sheet failed: " + ran.err);
+        png_ = new Pixels(Pixels::from_file(*dir_ / "DLEV1.png"));
+        sheet_e2e::Ran rendered =
+            run({"/usr/bin/rsvg-convert", "-w", std::to_string(png_->width()), "-h",
+                 std::to_string(png_->height()), "-o", "svg.png", "DLEV1.svg"},
+                dir_->path());
+        if (rendered.status != 0) return problem("rsvg-convert failed: " + rendered.err);
+        svg_ = new Pixels(Pixels::from_file(*dir_ / "svg.png"));
+        if (!png_->ok() || !svg_->ok()) return problem("the pictures cannot be read");
+        tabletop_ = new Tabletop(read_tabletop(*dir_ / "DLEV1.dd2vtt"));
+        map_ = new testing_support::MapText(map_of(dir_->read("DLEV1.MOD")));
+    }
+    static void TearDownTestSuite() {
+        delete map_;
+        delete tabletop_;
+        delete svg_;
+        delete png_;
+        delete dir_;
+    }
+    void SetUp() override {
+        if (!problem_.empty()) GTEST_FAIL() << problem_;
+    }
+    static void problem(const std::string& what) { problem_ = what; }
+
+    // The shade of a picture at (x, y) in map squares.
+    static std::string look(const Pixels& picture, double x, double y) {
         return sheet_e2e::shade_name(
             shade_of(picture.at(static_cast<int>((sheet::PICTURE_MARGIN + x) * GRID),
                                 static_cast<int>((sheet::TITLE_BAND + y) * GRID))));
-    };
+    }
+    static bool portal_at(double x, double y) {
+        const auto& portals = tabletop_->map["portals"];
+        return std::any_of(portals.begin(), portals.end(), [&](const nlohmann::json& p) {
+            return p["position"]["x"] == x && p["position"]["y"] == y;
+        });
+    }
+    // True where the SVG has an "S" centred within a fifth of a square of (x, y).
+    static bool secret_mark_at(double x, double y) {
+        static const std::regex mark("x=\"([0-9.]+)\" y=\"([0-9.]+)\" font-family=\"[^\"]*\" "
+                                     "font-size=\"([0-9.]+)\"[^>]*>S</text>");
+        const std::string text = dir_->read("DLEV1.svg");
+        for (auto at = std::sregex_iterator(text.begin(), text.end(), mark);
+             at != std::sregex_iterator(); ++at) {
+            // The letter's left and baseline: its middle is some 0.36 and 0.37 of its size
+            // right of and above them.
+            const double size = std::stod((*at)[3]);
+            const double mx = std::stod((*at)[1]) + 0.36 * size;
+            const double my = std::stod((*at)[2]) - 0.37 * size;
+            if (std::abs(mx - x) < 0.2 && std::abs(my - y) < 0.2) return true;
+        }
+        return false;
+    }
+
+    static inline e2e::Scratch* dir_ = nullptr;
+    static inline Pixels* png_ = nullptr;
+    static inline Pixels* svg_ = nullptr;
+    static inline Tabletop* tabletop_ = nullptr;
+    static inline testing_support::MapText* map_ = nullptr;
+    static inline std::string problem_;
+};
+
+// A door on the map's east edge is a portal of the tabletop map at its place, and a plain one is
+// drawn as a door (not wall) in the PNG and in the SVG as rsvg-convert renders it.
+TEST_F(SheetDoors, EveryDoorOnTheMapsEastEdgeIsDrawnAndIsAPortal) {
     int doors = 0;
-    for (int r = 1; r <= map.rows; ++r) {
-        const char mark = map.at(r, 18)[3][7];
+    for (int r = 1; r <= map_->rows; ++r) {
+        const char mark = map_->at(r, 18)[3][7];
         if (mark != 'D' && mark != 'S') continue;
         SCOPED_TRACE("map row " + std::to_string(r) + ", " + std::string(1, mark));
         ++doors;
         const double y = 8 * (r - 1) + 4;
-        const auto& portals = tabletop.map["portals"];
-        EXPECT_TRUE(std::any_of(portals.begin(), portals.end(), [&](const nlohmann::json& p) {
-            return p["position"]["x"] == 144.0 && p["position"]["y"] == y;
-        }));
+        EXPECT_TRUE(portal_at(144, y));
         // Where a wall would stand, just inside the map's edge.
         if (mark == 'D') {
-            EXPECT_STRNE(look(png, 143.9, y), "ink");
-            EXPECT_STRNE(look(svg, 143.9, y), "ink");
-            EXPECT_STREQ(look(png, 143.9, y - 1.5), "ink") << "the wall beside the door";
+            EXPECT_NE(look(*png_, 143.9, y), "ink");
+            EXPECT_NE(look(*svg_, 143.9, y), "ink");
+            EXPECT_EQ(look(*png_, 143.9, y - 1.5), "ink") << "the wall beside the door";
         }
     }
     EXPECT_GE(doors, 3);
+}
+
+// A plain door whose far side is a secret door is drawn as both: the door in the wall, and the
+// secret door's S a square off it on the secret side; the tabletop map has the door.
+TEST_F(SheetDoors, APlainDoorFacingASecretDoorIsDrawnAsBoth) {
+    struct Pair {
+        double x, y;   // the middle of the door, in map squares
+        double dx, dy; // a square toward the secret side
+    };
+    std::vector<Pair> pairs;
+    for (int r = 1; r <= map_->rows; ++r)
+        for (int c = 1; c <= 18; ++c) {
+            const auto& here = map_->at(r, c);
+            if (c < 18) {
+                const char mine = here[3][7], theirs = map_->at(r, c + 1)[3][0];
+                if ((mine == 'S' && theirs == 'D') || (mine == 'D' && theirs == 'S'))
+                    pairs.push_back({8.0 * c, 8.0 * (r - 1) + 4, mine == 'S' ? -1.0 : 1.0, 0});
+            }
+            if (r < map_->rows) {
+                const char mine = here[7][3], theirs = map_->at(r + 1, c)[0][3];
+                if ((mine == 'S' && theirs == 'D') || (mine == 'D' && theirs == 'S'))
+                    pairs.push_back({8.0 * (c - 1) + 4, 8.0 * r, 0, mine == 'S' ? -1.0 : 1.0});
+            }
+        }
+    ASSERT_GE(pairs.size(), 3u);
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE("door at (" + std::to_string(pair.x) + ", " + std::to_string(pair.y) + ")");
+        EXPECT_NE(look(*png_, pair.x, pair.y), "ink") << "the door, not wall";
+        EXPECT_NE(look(*svg_, pair.x, pair.y), "ink") << "the door, not wall";
+        EXPECT_TRUE(secret_mark_at(pair.x + pair.dx, pair.y + pair.dy));
+        EXPECT_TRUE(portal_at(pair.x, pair.y));
+    }
 }
 
 TEST_F(Sheet, ThePlayersCopyIsTheMapAloneWithoutSecretDoors) {

@@ -252,6 +252,14 @@ TEST(sheet_joins, AJoinsEndsThatReadAlikeAreToldByTheirCells) {
               "J2: from the chamber north of room 42 to the chamber east of room 42, 4 squares");
 }
 
+// The key's "Joins" paragraph of the guide, with the joins suggested.
+std::string joins_paragraph(const sheet::Level& level, const sheet::Guide& guide) {
+    for (const auto& [label, text] :
+         sheet::guide_paragraphs(level, guide, sheet::JoinMode::suggest))
+        if (label == "Joins") return text;
+    return "";
+}
+
 // The key's paragraph on the joins owns up to each thing they could not do as the others do.
 TEST(sheet_joins, TheKeySaysWhereAJoinIsNarrowWadesOrARegionStaysApart) {
     const sheet::Level level = level_of(grid_of(8));
@@ -277,10 +285,7 @@ TEST(sheet_joins, TheKeySaysWhereAJoinIsNarrowWadesOrARegionStaysApart) {
         entry.narrow = c.narrow;
         entry.wades = c.wades;
         guide.joins.push_back(entry);
-        std::string joins;
-        for (const auto& [label, text] :
-             sheet::guide_paragraphs(level, guide, sheet::JoinMode::suggest))
-            if (label == "Joins") joins = text;
+        const std::string joins = joins_paragraph(level, guide);
         EXPECT_NE(joins.find(c.told), std::string::npos) << joins;
         EXPECT_EQ(joins.find("one square wide") != std::string::npos, c.narrow) << joins;
         EXPECT_EQ(joins.find("crosses the water") != std::string::npos, c.wades) << joins;
@@ -314,10 +319,7 @@ TEST(sheet_joins, TheKeyCountsPassagesAndDoorwaysApart) {
             entry.doorway = k >= c.passages;
             guide.joins.push_back(entry);
         }
-        std::string joins;
-        for (const auto& [label, text] :
-             sheet::guide_paragraphs(level, guide, sheet::JoinMode::suggest))
-            if (label == "Joins") joins = text;
+        const std::string joins = joins_paragraph(level, guide);
         EXPECT_NE(joins.find(c.told), std::string::npos) << joins;
     }
 }

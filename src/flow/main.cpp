@@ -37,10 +37,8 @@ int put_out(const std::string& text, int status) {
 int main(int argc, char** argv) {
     const std::string program = argc > 0 && argv[0][0] != '\0' ? argv[0] : "vorlantic";
     // Only a command line can name a theme: a plain start reads no theme folder.
-    std::vector<std::string> themes;
-    if (argc > 1)
-        for (const platform::Theme& theme : platform::themes())
-            themes.push_back(theme.name);
+    const std::vector<std::string> themes =
+        argc > 1 ? platform::theme_names() : std::vector<std::string>{};
     flow::CommandLine line =
         flow::parse_command_line(std::vector<std::string>(argv + 1, argv + argc), themes);
     line.options.program = program;

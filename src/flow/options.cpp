@@ -2,6 +2,7 @@
 #include "flow/options.hpp"
 
 #include "platform/command_line.hpp"
+#include "platform/table_path.hpp"
 #include "program/reply.hpp"
 
 #include <algorithm>
@@ -82,20 +83,14 @@ CommandLine failed(std::string why) {
     return line;
 }
 
-std::string theme_list(const std::vector<std::string>& themes) {
-    std::string list;
-    for (const std::string& theme : themes)
-        list += (list.empty() ? "" : ", ") + theme;
-    return list.empty() ? "none" : list;
-}
-
 std::string missing_value(const std::string& arg, int code,
                           const std::vector<std::string>& themes) {
     switch (code) {
     case SEED:
         return "option '" + arg + "' needs a number";
     case THEME:
-        return "option '" + arg + "' needs a theme's name; the themes are: " + theme_list(themes);
+        return "option '" + arg +
+               "' needs a theme's name; the themes are: " + platform::theme_list(themes);
     case SIZE:
         return "option '" + arg + "' needs a size: small, medium or large";
     case 'C':
@@ -152,9 +147,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args,
                               value + "'");
             break;
         case THEME:
-            if (std::find(themes.begin(), themes.end(), value) == themes.end())
-                return failed("unknown theme '" + value +
-                              "'; the themes are: " + theme_list(themes));
+            if (std::optional<std::string> why = platform::unknown_theme(value, themes))
+                return failed(*why);
             options.theme = value;
             break;
         case SIZE: {

@@ -161,6 +161,26 @@ std::vector<Theme> themes() {
     return found;
 }
 
+std::vector<std::string> theme_names() {
+    std::vector<std::string> names;
+    for (const Theme& theme : themes())
+        names.push_back(theme.name);
+    return names;
+}
+
+std::string theme_list(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    return list.empty() ? "none" : list;
+}
+
+std::optional<std::string> unknown_theme(const std::string& name,
+                                         const std::vector<std::string>& names) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) return std::nullopt;
+    return "unknown theme '" + name + "'; the themes are: " + theme_list(names);
+}
+
 void set_theme(const std::string& name) {
     chosen_theme = name;
 }

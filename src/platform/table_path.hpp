@@ -6,6 +6,7 @@
 // line saying what it is in its about.txt.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -29,6 +30,13 @@ struct Theme {
 
 // The themes in the data folders, sorted by name.
 std::vector<Theme> themes();
+// Their names alone.
+std::vector<std::string> theme_names();
+// The names for a message that lists them: "crypt, flooded-caves", or "none".
+std::string theme_list(const std::vector<std::string>& names);
+// Why name is none of the themes named ("unknown theme 'x'; the themes are: ..."), or nullopt.
+std::optional<std::string> unknown_theme(const std::string& name,
+                                         const std::vector<std::string>& names);
 // Plays the theme of that name: its folder is searched after the working directory. An empty
 // name plays the shipped set alone. The name must be one themes() lists.
 void set_theme(const std::string& name);

@@ -223,18 +223,12 @@ Parsed parse_options(int argc, char** argv) {
         case NUMBERS:
             options.numbers = true;
             break;
-        case THEME: {
-            const std::vector<platform::Theme> themes = platform::themes();
-            auto named = [&](const platform::Theme& theme) { return theme.name == value; };
-            if (std::none_of(themes.begin(), themes.end(), named)) {
-                std::string list;
-                for (const platform::Theme& theme : themes)
-                    list += (list.empty() ? "" : ", ") + theme.name;
-                return failed("unknown theme '" + value + "'; the themes are: " + list);
-            }
+        case THEME:
+            if (std::optional<std::string> why =
+                    platform::unknown_theme(value, platform::theme_names()))
+                return failed(*why);
             options.theme = value;
             break;
-        }
         case BOOK:
             if (!book_named(value))
                 return failed("--book makes a PDF or a web page: give it a name ending in .pdf "

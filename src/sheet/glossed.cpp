@@ -18,11 +18,13 @@ Glosses read_all() {
     Glosses glosses;
     for (int level = 1; level <= MONSTER_TABLES; ++level) {
         const std::string name = "level" + std::to_string(level) + ".tbl";
+        // Looked for once: its status and its bytes are those of the one file found.
+        const std::string path = platform::find_table(name);
         struct stat status {};
-        if (!platform::stat_table(name, status) || !S_ISREG(status.st_mode) ||
+        if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
             status.st_size > LARGEST_TABLE)
             continue;
-        std::ifstream in(platform::find_table(name), std::ios::binary);
+        std::ifstream in(path, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
         if (in.bad()) continue;

@@ -257,6 +257,7 @@ class CursesConsole : public Console {
         bool operator==(const Shadow&) const = default;
     };
     using ShadowRow = std::array<Shadow, SCREEN_COLS>;
+    using ShadowScreen = std::array<ShadowRow, SCREEN_ROWS>;
     // Rows are compared whole, byte for byte: a cell has no padding to differ in.
     static_assert(std::has_unique_object_representations_v<Shadow>);
     static bool same_row(const ShadowRow& a, const ShadowRow& b) {
@@ -556,11 +557,11 @@ class CursesConsole : public Console {
     // Pair number of each background * 16 + foreground; 0 until made.
     std::array<short, 16 * 8> pairs_{};
     int next_pair_ = 1;
-    std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> shadow_{};
+    ShadowScreen shadow_{};
     // The shadow as the terminal was last brought up to date with it, and as curses' window
     // was last handed it.
-    std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> shown_{};
-    std::array<std::array<Shadow, SCREEN_COLS>, SCREEN_ROWS> held_{};
+    ShadowScreen shown_{};
+    ShadowScreen held_{};
     // Where curses' cursor stands after the last cell written (from 0).
     int cursor_row_ = 0;
     int cursor_col_ = 0;

@@ -45,6 +45,12 @@ testing_support::MapText map_of(const std::string& module) {
     return testing_support::read_map_text(testing_support::crlf_lines(module));
 }
 
+// The shade of a picture drawn at GRID pixels a square where the map's square (x, y) lies.
+Shade shade_at(const Pixels& picture, double x, double y) {
+    return shade_of(picture.at(static_cast<int>((sheet::PICTURE_MARGIN + x) * GRID),
+                               static_cast<int>((sheet::TITLE_BAND + y) * GRID)));
+}
+
 // Levels built once for the suite: two large ones on disk and a small one from the printer.
 class Sheet : public ::testing::Test {
   protected:
@@ -217,11 +223,6 @@ TEST_F(Sheet, ThePngShowsWallFloorRockAndWaterWhereTheMapTextHasThem) {
     Pixels svg = Pixels::from_file(dir / "svg.png");
     ASSERT_TRUE(svg.ok());
 
-    // A square of the map (x, y in map squares) as a pixel of the picture.
-    auto look = [&](const Pixels& picture, double x, double y) {
-        return shade_of(picture.at(static_cast<int>((sheet::PICTURE_MARGIN + x) * GRID),
-                                   static_cast<int>((sheet::TITLE_BAND + y) * GRID)));
-    };
     const std::string ROOM_WALL = "|      |";
     const std::string WATER_ROW = " ^T^^^  ";
     int looked = 0;
@@ -254,9 +255,9 @@ TEST_F(Sheet, ThePngShowsWallFloorRockAndWaterWhereTheMapTextHasThem) {
                 SCOPED_TRACE("map row " + std::to_string(r) + ", column " + std::to_string(c) +
                              ", square (" + std::to_string(square.x) + ", " +
                              std::to_string(square.y) + ")");
-                EXPECT_EQ(sheet_e2e::shade_name(look(png, square.x, square.y)),
+                EXPECT_EQ(sheet_e2e::shade_name(shade_at(png, square.x, square.y)),
                           std::string(sheet_e2e::shade_name(square.shade)));
-                EXPECT_EQ(sheet_e2e::shade_name(look(svg, square.x, square.y)),
+                EXPECT_EQ(sheet_e2e::shade_name(shade_at(svg, square.x, square.y)),
                           std::string(sheet_e2e::shade_name(square.shade)));
                 ++looked;
             }
@@ -444,6 +445,7 @@ class SheetDoors : public ::testing::Test {
                 dir_->path());
         if (rendered.status != 0) return problem("rsvg-convert failed: " + rendered.err);
         svg_ = new Pixels(Pixels::from_file(*dir_ / "svg.png"));
+        svg_text_ = dir_->read("DLEV1.svg");
         if (!png_->ok() || !svg_->ok()) return problem("the pictures cannot be read");
         tabletop_ = new Tabletop(read_tabletop(*dir_ / "DLEV1.dd2vtt"));
         map_ = new testing_support::MapText(map_of(dir_->read("DLEV1.MOD")));
@@ -462,9 +464,7 @@ class SheetDoors : public ::testing::Test {
 
     // The shade of a picture at (x, y) in map squares.
     static std::string look(const Pixels& picture, double x, double y) {
-        return sheet_e2e::shade_name(
-            shade_of(picture.at(static_cast<int>((sheet::PICTURE_MARGIN + x) * GRID),
-                                static_cast<int>((sheet::TITLE_BAND + y) * GRID))));
+        return sheet_e2e::shade_name(shade_at(picture, x, y));
     }
     static bool portal_at(double x, double y) {
         const auto& portals = tabletop_->map["portals"];
@@ -476,8 +476,7 @@ class SheetDoors : public ::testing::Test {
     static bool secret_mark_at(double x, double y) {
         static const std::regex mark("x=\"([0-9.]+)\" y=\"([0-9.]+)\" font-family=\"[^\"]*\" "
                                      "font-size=\"([0-9.]+)\"[^>]*>S</text>");
-        const std::string text = dir_->read("DLEV1.svg");
-        for (auto at = std::sregex_iterator(text.begin(), text.end(), mark);
+        for (auto at = std::sregex_iterator(svg_text_.begin(), svg_text_.end(), mark);
              at != std::sregex_iterator(); ++at) {
             // The letter's left and baseline: its middle is some 0.36 and 0.37 of its size
             // right of and above them.
@@ -494,6 +493,7 @@ class SheetDoors : public ::testing::Test {
     static inline Pixels* svg_ = nullptr;
     static inline Tabletop* tabletop_ = nullptr;
     static inline testing_support::MapText* map_ = nullptr;
+    static inline std::string svg_text_;
     static inline std::string problem_;
 };
 
